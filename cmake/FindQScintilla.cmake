@@ -1,0 +1,22 @@
+# Finds QScintilla for Qt 6 and provides the imported target QScintilla::QScintilla.
+# QScintilla ships no CMake package of its own.
+if(TARGET Qt6::Widgets)
+  get_target_property(_travik_qt_includes Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+endif()
+
+find_path(QScintilla_INCLUDE_DIR Qsci/qsciscintilla.h
+  HINTS ${_travik_qt_includes}
+  PATH_SUFFIXES qt6 x86_64-linux-gnu/qt6 aarch64-linux-gnu/qt6)
+find_library(QScintilla_LIBRARY NAMES qscintilla2_qt6 qscintilla2_qt6d)
+
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(QScintilla REQUIRED_VARS QScintilla_LIBRARY QScintilla_INCLUDE_DIR)
+
+if(QScintilla_FOUND AND NOT TARGET QScintilla::QScintilla)
+  add_library(QScintilla::QScintilla UNKNOWN IMPORTED)
+  set_target_properties(QScintilla::QScintilla PROPERTIES
+    IMPORTED_LOCATION "${QScintilla_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${QScintilla_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES Qt6::Widgets)
+endif()
+mark_as_advanced(QScintilla_INCLUDE_DIR QScintilla_LIBRARY)

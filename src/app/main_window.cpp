@@ -1,0 +1,208 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/pair_splitter.h"
+#include "document/find_dialog.h"
+#include "platform/editor.h"
+#include "platform/qt_seams.h"
+
+namespace travik {
+
+TTMainForm::TTMainForm() : TTMainForm(std::make_unique<QtUi>(), std::make_unique<DesktopShell>()) {}
+
+TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell)
+    : ui_(std::move(ui)), shell_(std::move(shell)) {
+    setObjectName(QStringLiteral("TMainForm"));
+    buildLayout();
+    buildMenus();
+    guarded([this] { FormCreate(); });
+}
+
+TTMainForm::~TTMainForm() = default;
+
+void TTMainForm::buildLayout() {
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* Panel1 = new QWidget(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(24);
+    Panel1->setAutoFillBackground(true);
+    QPalette sky = Panel1->palette();
+    sky.setColor(QPalette::Window, QColor(166, 202, 240));  // sky blue
+    Panel1->setPalette(sky);
+    struct ButtonSpec {
+        const char* name;
+        const char* caption;
+        int left, top, width, height;
+        void (TTMainForm::*handler)();
+    };
+    const ButtonSpec buttons[] = {
+        {"runButton", "Run", 16, 0, 69, 24, &TTMainForm::runButtonClick},
+        {"XrefSpellButton", "Cross Ref", 104, 0, 63, 24, &TTMainForm::XrefSpellButtonClick},
+        {"newUnitpp", "Pretty", 184, 0, 75, 24, &TTMainForm::newUnitppClick},
+        {"warn", "Warnings", 282, 1, 69, 20, &TTMainForm::warnClick},
+        {"FragmentsButton", "Code Fragments", 408, 0, 102, 20, &TTMainForm::FragmentsButtonClick},
+    };
+    QPushButton* made[5];
+    int i = 0;
+    for (const ButtonSpec& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), Panel1);
+        button->setObjectName(QString::fromUtf8(b.name));
+        button->setGeometry(b.left, b.top, b.width, b.height);
+        button->setFocusPolicy(Qt::StrongFocus);
+        connect(button, &QPushButton::clicked, this, [this, h = b.handler] { guarded([this, h] { (this->*h)(); }); });
+        made[i++] = button;
+    }
+    // Tab order: Run, Cross Ref, Pretty, Code Fragments, Warnings.
+    setTabOrder(made[0], made[1]);
+    setTabOrder(made[1], made[2]);
+    setTabOrder(made[2], made[4]);
+    setTabOrder(made[4], made[3]);
+
+    auto* Panel2 = new QWidget(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* border = new QVBoxLayout(Panel2);
+    border->setContentsMargins(1, 1, 1, 1);
+    PairSplitter1 = new PairSplitter(Panel2);
+    PairSplitter1->setObjectName(QStringLiteral("PairSplitter1"));
+    PairSplitter1->setPosition(576);
+    border->addWidget(PairSplitter1);
+
+    editWin_ = new Editor(PairSplitter1->upperSide());
+    editWin_->setObjectName(QStringLiteral("editWin"));
+    PairSplitter1->upperSide()->layout()->addWidget(editWin_);
+    errorListBox_ = new QListWidget(PairSplitter1->lowerSide());
+    errorListBox_->setObjectName(QStringLiteral("errorListBox"));
+    PairSplitter1->lowerSide()->layout()->addWidget(errorListBox_);
+
+    column->addWidget(Panel1);
+    column->addWidget(Panel2, 1);
+    setCentralWidget(client);
+
+    OpenDialog = {QStringLiteral("OpenDialog"), QString(), QStringLiteral("Sno files  (*.sno)|*.sno"), {}, {}, false};
+    SaveDialog = {QStringLiteral("SaveDialog"), QString(), QStringLiteral("Snobol files (*.sno)|*.sno"), {}, {}, true};
+    OpenDialogExe = {QStringLiteral("OpenDialogExe"), QString(), QString(), {}, {}, false};
+
+    FindDialog1 = new FindDialog(false, this);
+    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+    connect(FindDialog1, &FindDialog::find, this, [this] { guarded([this] { FindDialog1Find(); }); });
+    ReplaceDialog1 = new FindDialog(true, this);
+    ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
+    connect(ReplaceDialog1, &FindDialog::find, this, [this] { guarded([this] { ReplaceDialog1Find(); }); });
+    connect(ReplaceDialog1, &FindDialog::replace, this, [this] { guarded([this] { ReplaceDialog1Replace(); }); });
+
+    move(324, 175);
+    made[0]->setFocus();
+}
+
+QAction* TTMainForm::addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+                                 void (TTMainForm::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromUtf8(name));
+    if (!key.isEmpty()) action->setShortcut(key);
+    connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TTMainForm::buildMenus() {
+    QMenuBar* MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    auto menu = [&](const char* name, const char* caption) {
+        QMenu* m = MainMenu1->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromUtf8(name));
+        return m;
+    };
+    const QKeySequence none;
+    QMenu* file = menu("MenuItem1", "File");
+    addMenuItem(file, "newProgramMenuItem", QStringLiteral("New Program..."), none, &TTMainForm::newFileClickClick);
+    addMenuItem(file, "openMenuItem", QStringLiteral("Open..."), none, &TTMainForm::openMenuItemClick);
+    addMenuItem(file, "saveMenuItem", QStringLiteral("Save"), none, &TTMainForm::saveMenuItemClick);
+    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save As..."), none, &TTMainForm::saveAsMenuItemClick);
+    addMenuItem(file, "exitMenuItem", QStringLiteral("Exit"), none, &TTMainForm::exitMenuItemClick);
+
+    QMenu* edit = menu("MenuItem2", "Edit");
+    addMenuItem(edit, "cutMenuItem", QStringLiteral("Cut  Ctrl+x"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                &TTMainForm::cutMenuItemClick);
+    addMenuItem(edit, "copyMenuItem", QStringLiteral("Copy  Ctrl+c"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                &TTMainForm::copyMenuItemClick);
+    addMenuItem(edit, "pasteMenuItem", QStringLiteral("Paste  Ctrl+v"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                &TTMainForm::pasteMenuItemClick);
+    addMenuItem(edit, "findMenuItem", QStringLiteral("Find     Ctrl+f..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                &TTMainForm::findMenuItemClick);
+    addMenuItem(edit, "replaceMenuItem", QStringLiteral("Replace  Ctrl+r"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                &TTMainForm::replaceMenuItemClick);
+    addMenuItem(edit, "undoMenuItem", QStringLiteral("Undo"), none, &TTMainForm::undoMenuItemClick);
+    addMenuItem(edit, "selectAllMenu", QStringLiteral("Select All"), none, &TTMainForm::selectAllMenuClick);
+
+    QMenu* tools = menu("MenuItem3", "Tools");
+    addMenuItem(tools, "setCommandLineArgsClick", QStringLiteral("Set Command-Line..."), none,
+                &TTMainForm::setCommandLineArgsClickClick);
+    addMenuItem(tools, "showCommLineArgsMenu", QStringLiteral("Show Command Line"), none,
+                &TTMainForm::showCommLineArgsMenuClick);
+    addMenuItem(tools, "ClearCLA", QStringLiteral("Clear Command Line"), none, &TTMainForm::ClearCLAClick);
+    addMenuItem(tools, "biggerTextmenuItem", QStringLiteral("Bigger Text"), none,
+                &TTMainForm::biggerTextmenuItemClick);
+    addMenuItem(tools, "smallerTextMenuItem", QStringLiteral("Smaller Text"), none,
+                &TTMainForm::smallerTextMenuItemClick);
+    addMenuItem(tools, "chooseSystemMenuItem", QStringLiteral("Choose Snobol System"), none,
+                &TTMainForm::chooseSystemMenuItemClick);
+    addMenuItem(tools, "ShowChosenInterp", QStringLiteral("Show Chosen System"), none,
+                &TTMainForm::ShowChosenInterpClick);
+
+    QMenu* help = menu("MenuItem4", "Help");
+    addMenuItem(help, "helpMenuItem", QStringLiteral("Help..."), none, &TTMainForm::helpMenuItemClick);
+    addMenuItem(help, "MenuItem5", QStringLiteral("About..."), none, &TTMainForm::MenuItem5Click);
+
+    // The client area below the menu bar is 712 by 551 pixels.
+    resize(712, 551 + MainMenu1->sizeHint().height());
+}
+
+void TTMainForm::FormCreate() {
+    newEmptyDocument();
+    // The selection stays visible while the focus is elsewhere (Scintilla's default).
+    snobolSystem_.clear();
+    startDir_ = QDir::toNativeSeparators(QDir::currentPath());
+    currentFile_.clear();
+    commandLineTemplate_.clear();
+    readSettings();
+}
+
+bool TTMainForm::FormCloseQuery() { return OKtoCloseCurrentDoc(); }
+
+void TTMainForm::exitMenuItemClick() { close(); }
+
+void TTMainForm::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    guarded([&] { canClose = FormCloseQuery(); });
+    if (canClose) event->accept();
+    else event->ignore();
+}
+
+void TTMainForm::guarded(const std::function<void()>& command) {
+    QString failure;
+    try {
+        command();
+        return;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unknown error");
+    }
+    if (!ui_->errorBox(this, failure)) {
+        // Abort ends the program at once, without asking about the document.
+        std::exit(1);
+    }
+}
+
+}  // namespace travik

@@ -1,0 +1,141 @@
+// The main window: button strip, editor, error list, menus and dialogs, and
+// every command as a handler. The handlers live beside their subsystem
+// (document/, run/, tools/); this header is the one class they share.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "document/text.h"
+#include "platform/seams.h"
+#include "tools/pretty_printer.h"
+
+class QListWidget;
+class QPushButton;
+class QAction;
+
+namespace travik {
+
+class Editor;
+class FindDialog;
+class PairSplitter;
+
+class TTMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    /// The real window, with Qt's dialogs and the desktop shell.
+    TTMainForm();
+    /// A window with other seams (tests pass scripted fakes).
+    TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell);
+    ~TTMainForm() override;
+
+    // State, read by tests and the tools.
+    const QString& currentFile() const { return currentFile_; }
+    const QString& commandLineTemplate() const { return commandLineTemplate_; }
+    const QString& snobolSystem() const { return snobolSystem_; }
+    const QString& startDir() const { return startDir_; }
+    const QString& dialogDir() const { return dialogDir_; }
+    Editor* editWin() const { return editWin_; }
+    QListWidget* errorListBox() const { return errorListBox_; }
+
+    // Document files.
+    void setDocumentName(const QString& name);
+    void newEmptyDocument();
+    int askSaveChoice(const QString& name, const QString& format);
+    void saveToCurrentFile();
+    int saveDocument();
+    int SaveFileAs(const QString& proposedName);
+    bool OKtoCloseCurrentDoc();
+    void newFileClickClick();
+    void openMenuItemClick();
+    void saveMenuItemClick();
+    void saveAsMenuItemClick();
+    void exitMenuItemClick();
+
+    // Editing and view.
+    void cutMenuItemClick();
+    void copyMenuItemClick();
+    void pasteMenuItemClick();
+    void undoMenuItemClick();
+    void selectAllMenuClick();
+    void biggerTextmenuItemClick();
+    void smallerTextMenuItemClick();
+
+    // Find and replace.
+    void findMenuItemClick();
+    void replaceMenuItemClick();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+    FindDialog* findDialog() const { return FindDialog1; }
+    FindDialog* replaceDialog() const { return ReplaceDialog1; }
+    int searchPos() const { return searchPos_; }
+    bool lastFindOk() const { return lastFindOk_; }
+
+    // Settings, SNOBOL system, help.
+    void chooseSystemMenuItemClick();
+    void ShowChosenInterpClick();
+    void helpMenuItemClick();
+    void FragmentsButtonClick();
+    void MenuItem5Click();
+
+    // Running.
+    void runButtonClick();
+    void interpretApplic();
+    void setCommandLineArgsClickClick();
+    void showCommLineArgsMenuClick();
+    void ClearCLAClick();
+
+    // Source tools.
+    void newUnitppClick();
+    void doPrettyPrint();
+    void XrefSpellButtonClick();
+    void warnClick();
+    const MarkerCounts& markerCounts() const { return markerCounts_; }
+
+    /// Runs a command; a failure shows the error box, Abort ends the program.
+    void guarded(const std::function<void()>& command);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void FormCreate();
+    bool FormCloseQuery();
+    void readSettings();
+    /// Writes the editor's lines to a file in the document's line-break style.
+    void writeEditorLines(const QString& path);
+    /// Writes the editor's lines to currentFile and clears the modified flag.
+    void saveForTool();
+    QString folderOfCurrentFile() const;
+    void findStep(FindDialog* dialog, const QString& caption, bool showNotFound);
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+                         void (TTMainForm::*handler)());
+
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Shell> shell_;
+
+    QString currentFile_;
+    QString commandLineTemplate_;
+    QString snobolSystem_;
+    QString startDir_;
+    QString dialogDir_;
+    LineBreak lineBreak_ = platformLineBreak();
+
+    Editor* editWin_ = nullptr;
+    QListWidget* errorListBox_ = nullptr;
+    PairSplitter* PairSplitter1 = nullptr;
+    FileDialogSpec OpenDialog, SaveDialog, OpenDialogExe;
+    FindDialog* FindDialog1 = nullptr;
+    FindDialog* ReplaceDialog1 = nullptr;
+
+    int searchPos_ = 0;
+    bool lastFindOk_ = false;
+    MarkerCounts markerCounts_;
+};
+
+}  // namespace travik

@@ -1,0 +1,105 @@
+// Settings reading at start-up, the choice of SNOBOL system, Help, Code
+// Fragments and About.
+#include <QDir>
+#include <QFileInfo>
+#include <Qsci/qsciglobal.h>
+
+#include "app/main_window.h"
+#include "app/settings_file.h"
+#include "document/paths.h"
+#include "platform/file_io.h"
+
+namespace travik {
+
+namespace {
+
+void makeCurrent(const QString& folder) {
+    if (!QDir::setCurrent(folder))
+        throw FileError(QStringLiteral("Cannot change to folder \"%1\"").arg(folder).toStdString());
+}
+
+QString crlfLines(std::initializer_list<QString> lines) {
+    QStringList list(lines);
+    return list.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+void TTMainForm::readSettings() {
+    makeCurrent(startDir_);
+    const QString ini = QStringLiteral("snobol.ini");
+    if (!QFileInfo::exists(ini)) return;
+    const SnobolSettings settings = parseSettings(readFileBytes(ini));
+    snobolSystem_ = QString::fromStdString(settings.snobolSystem);
+    dialogDir_ = QString::fromStdString(settings.dialogDir);
+    OpenDialog.initialDir = dialogDir_;
+    SaveDialog.initialDir = dialogDir_;
+}
+
+void TTMainForm::chooseSystemMenuItemClick() {
+    const QString question = crlfLines({
+        QStringLiteral("When the following window appears, browse to a snobol?.exe  or  spitbol?.exe file"),
+        QString(),
+        QStringLiteral("  and click \"open\".  "),
+        QString(),
+        QStringLiteral("Do you wish to continue?"),
+    });
+    if (ui_->messageDlg(this, question, false) != ResultYes) return;
+    OpenDialogExe.fileName.clear();
+    OpenDialogExe.title = QStringLiteral("Selecting Snobol compiler  .exe file");
+    const QString path = ui_->fileDialog(this, OpenDialogExe);
+    if (path.isEmpty()) return;
+    snobolSystem_ = path;
+    ui_->showMessage(this, crlfLines({
+                               QStringLiteral("This program will now make use of this Snobol system: "),
+                               QString(),
+                               path,
+                               QString(),
+                               QStringLiteral("   -  configuration completed."),
+                               QStringLiteral("Re-run this editor for the change to take effect."),
+                               QString(),
+                               QStringLiteral("  "),
+                           }));
+    makeCurrent(startDir_);
+    writeFileAtomic(QDir(startDir_).filePath(QStringLiteral("snobol.ini")),
+                    settingsFileText(snobolSystem_.toStdString()));
+}
+
+void TTMainForm::ShowChosenInterpClick() {
+    if (snobolSystem_.isEmpty()) {
+        ui_->showMessage(this, QStringLiteral("This program has not been informed about an snobol System."));
+        return;
+    }
+    ui_->showMessage(this, crlfLines({QStringLiteral("This program will use this snobol system:"),
+                                      QString(10, QLatin1Char(' ')) + snobolSystem_, QStringLiteral(" ")}));
+}
+
+void TTMainForm::helpMenuItemClick() {
+    if (snobolSystem_.isEmpty()) {
+        ui_->showMessage(this, QStringLiteral("Not configured yet - look attravikhelp.txt  with a text editor."));
+        return;
+    }
+    shell_->openDocument(QString::fromStdString(inFolder(startDir_.toStdString(), "travikhelp.txt")));
+}
+
+void TTMainForm::FragmentsButtonClick() {
+    makeCurrent(startDir_);
+    shell_->openDocument(QStringLiteral("travikfragments.txt"));
+}
+
+void TTMainForm::MenuItem5Click() {
+    const QString system = snobolSystem_.isEmpty()
+                               ? QStringLiteral("No SNOBOL system is chosen yet (Tools > Choose Snobol System).")
+                               : QStringLiteral("SNOBOL system: ") + snobolSystem_;
+    ui_->messageBox(this,
+                    crlfLines({QStringLiteral("Travik " TRAVIK_VERSION),
+                               QStringLiteral("An editor for SNOBOL4 programs: write, run, pretty-print, "
+                                              "cross-reference and check them."),
+                               QString(),
+                               QStringLiteral("Qt %1, QScintilla %2")
+                                   .arg(QString::fromLatin1(qVersion()), QStringLiteral(QSCINTILLA_VERSION_STR)),
+                               system}),
+                    QStringLiteral("About Travik"), IconInformation);
+}
+
+}  // namespace travik

@@ -1,0 +1,128 @@
+// The File menu's document commands and the prompts that guard unsaved text,
+// and the Edit and view commands that act on the editor directly.
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "app/main_window.h"
+#include "document/paths.h"
+#include "platform/editor.h"
+#include "platform/file_io.h"
+
+namespace travik {
+
+namespace {
+
+constexpr auto kNewProgram = "    OUTPUT = 'Hello World!'\r\nEND\r\n";
+
+QString nameOf(const QString& path) { return QString::fromStdString(namePart(path.toStdString())); }
+
+}  // namespace
+
+void TTMainForm::setDocumentName(const QString& name) {
+    currentFile_ = name;
+    setWindowTitle(QStringLiteral("%1 : [%2]").arg(QStringLiteral("Travik"), nameOf(name)));
+}
+
+void TTMainForm::newEmptyDocument() {
+    editWin_->loadText({});
+    editWin_->setModifiedFlag(false);
+    lineBreak_ = platformLineBreak();
+    setDocumentName(QString());
+}
+
+int TTMainForm::askSaveChoice(const QString& name, const QString& format) {
+    const QString message = QString(format).replace(QStringLiteral("%s"), nameOf(name));
+    const int rc = ui_->messageDlg(this, message, true);
+    return (rc == ResultYes || rc == ResultNo || rc == ResultCancel) ? rc : ResultNone;
+}
+
+void TTMainForm::writeEditorLines(const QString& path) {
+    writeFileAtomic(path, toFileText(editWin_->textView(), lineBreakChars(lineBreak_)));
+}
+
+void TTMainForm::saveToCurrentFile() {
+    if (currentFile_.isEmpty()) return;
+    writeEditorLines(currentFile_);
+    editWin_->setModifiedFlag(false);
+    editWin_->markChangesSaved();
+}
+
+int TTMainForm::saveDocument() {
+    const QString name = nameOf(currentFile_);
+    if (name == QStringLiteral("Untitled") || name.isEmpty()) return SaveFileAs(QString());
+    saveToCurrentFile();
+    return ResultYes;
+}
+
+int TTMainForm::SaveFileAs(const QString& proposedName) {
+    int result = ResultYes;
+    if (!proposedName.isEmpty()) SaveDialog.fileName = proposedName;
+    const QString path = ui_->fileDialog(this, SaveDialog);
+    if (path.isEmpty()) return ResultCancel;
+    if (QFileInfo::exists(path)) result = askSaveChoice(path, QStringLiteral("%s already exists. OK to overwrite?"));
+    if (result == ResultYes) {
+        setDocumentName(path);
+        saveToCurrentFile();
+    }
+    return result;
+}
+
+bool TTMainForm::OKtoCloseCurrentDoc() {
+    // A document without a name that holds no edits is dropped without asking;
+    // one with edits is offered for saving as "Untitled", so nothing is lost.
+    if (currentFile_.isEmpty() && !editWin_->isModified()) return true;
+    if (!editWin_->isModified()) return true;
+    const QString name = currentFile_.isEmpty() ? QStringLiteral("Untitled") : nameOf(currentFile_);
+    const int rc = askSaveChoice(name, QStringLiteral("Save changes to %s?"));
+    if (rc == ResultCancel) return false;
+    if (rc == ResultYes) return saveDocument() == ResultYes;  // a declined overwrite keeps the text
+    return true;
+}
+
+void TTMainForm::newFileClickClick() {
+    if (!OKtoCloseCurrentDoc()) return;
+    setDocumentName(QString());
+    editWin_->setFocus();
+    editWin_->loadText(toEditorText(kNewProgram));
+    lineBreak_ = platformLineBreak();
+    editWin_->setModifiedFlag(true);
+}
+
+void TTMainForm::openMenuItemClick() {
+    if (!OKtoCloseCurrentDoc()) return;
+    const QString path = ui_->fileDialog(this, OpenDialog);
+    if (path.isEmpty()) return;
+    errorListBox_->clear();
+    const std::string bytes = readFileBytes(path);
+    lineBreak_ = detectLineBreak(bytes, platformLineBreak());
+    editWin_->loadText(toEditorText(bytes));
+    setDocumentName(path);
+    editWin_->setFocus();
+    editWin_->setModifiedFlag(true);
+}
+
+void TTMainForm::saveMenuItemClick() { saveDocument(); }
+
+void TTMainForm::saveAsMenuItemClick() { SaveFileAs(QString()); }
+
+void TTMainForm::cutMenuItemClick() { editWin_->cut(); }
+void TTMainForm::copyMenuItemClick() { editWin_->copy(); }
+void TTMainForm::pasteMenuItemClick() { editWin_->paste(); }
+void TTMainForm::undoMenuItemClick() { editWin_->undo(); }
+void TTMainForm::selectAllMenuClick() { editWin_->selectAll(true); }
+
+void TTMainForm::biggerTextmenuItemClick() {
+    const int size = editWin_->pointSize();
+    if (size >= 22) return;
+    editWin_->setPointSize(size + 1);
+    editWin_->setFocus();
+}
+
+void TTMainForm::smallerTextMenuItemClick() {
+    const int size = editWin_->pointSize();
+    if (size <= 8) return;
+    editWin_->setPointSize(size - 1);
+    editWin_->setFocus();
+}
+
+}  // namespace travik

@@ -1,0 +1,101 @@
+#include "document/find_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace travik {
+
+FindDialog::FindDialog(bool replaceMode, QWidget* parent)
+    : QDialog(parent), findEdit_(new QLineEdit(this)), matchCase_(new QCheckBox(QStringLiteral("Match &case"), this)),
+      findNext_(new QPushButton(QStringLiteral("&Find Next"), this)) {
+    setWindowTitle(replaceMode ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    setModal(false);
+    findEdit_->setObjectName(QStringLiteral("findText"));
+    matchCase_->setObjectName(QStringLiteral("matchCase"));
+    findNext_->setObjectName(QStringLiteral("findNext"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    fields->addWidget(findEdit_, 0, 1);
+    if (replaceMode) {
+        replaceEdit_ = new QLineEdit(this);
+        replaceEdit_->setObjectName(QStringLiteral("replaceText"));
+        fields->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+        fields->addWidget(replaceEdit_, 1, 1);
+    }
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    auto* options = new QHBoxLayout;
+    auto* checks = new QVBoxLayout;
+    // Whole words and the direction are fixed: disabled in Find, hidden in Replace.
+    auto* wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    wholeWord->setEnabled(false);
+    wholeWord->setVisible(!replaceMode);
+    checks->addWidget(wholeWord);
+    checks->addWidget(matchCase_);
+    checks->addStretch();
+    options->addLayout(checks);
+    if (!replaceMode) {
+        auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+        auto* row = new QHBoxLayout(direction);
+        auto* up = new QRadioButton(QStringLiteral("&Up"), direction);
+        auto* down = new QRadioButton(QStringLiteral("&Down"), direction);
+        down->setChecked(true);
+        row->addWidget(up);
+        row->addWidget(down);
+        direction->setEnabled(false);
+        options->addWidget(direction);
+    }
+    left->addLayout(options);
+
+    auto* buttons = new QVBoxLayout;
+    findNext_->setDefault(true);
+    buttons->addWidget(findNext_);
+    connect(findNext_, &QPushButton::clicked, this, [this] {
+        replaceAll_ = false;
+        emit find();
+    });
+    if (replaceMode) {
+        replace_ = new QPushButton(QStringLiteral("&Replace"), this);
+        replace_->setObjectName(QStringLiteral("replace"));
+        replaceAllButton_ = new QPushButton(QStringLiteral("Replace &All"), this);
+        replaceAllButton_->setObjectName(QStringLiteral("replaceAll"));
+        buttons->addWidget(replace_);
+        buttons->addWidget(replaceAllButton_);
+        connect(replace_, &QPushButton::clicked, this, [this] {
+            replaceAll_ = false;
+            emit replace();
+        });
+        connect(replaceAllButton_, &QPushButton::clicked, this, [this] {
+            replaceAll_ = true;
+            emit replace();
+            replaceAll_ = false;
+        });
+    }
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+}
+
+std::string FindDialog::findText() const { return findEdit_->text().toStdString(); }
+
+std::string FindDialog::replaceText() const {
+    return replaceEdit_ ? replaceEdit_->text().toStdString() : std::string();
+}
+
+bool FindDialog::matchCase() const { return matchCase_->isChecked(); }
+
+}  // namespace travik

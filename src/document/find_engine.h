@@ -1,0 +1,40 @@
+// Forward text search over the editor's bytes, case-sensitive or by
+// Unicode's simple upper-case mapping, code point by code point.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace travik {
+
+struct Match {
+    size_t start;   ///< 0-based byte offset in the text
+    size_t length;  ///< bytes of the text that matched
+};
+
+/// First occurrence of needle in text at or after byte offset from. Without
+/// matchCase both sides compare by their simple upper-case forms; the match
+/// then covers exactly the text's own bytes, whatever their length. Invalid
+/// UTF-8 bytes match only themselves. An empty needle never matches.
+std::optional<Match> findForward(std::string_view text, size_t from, std::string_view needle,
+                                 bool matchCase);
+
+/// Replace All in one pass: every match from byte offset from to the end,
+/// each searched for after the previous match in the original text, so that
+/// inserted text is never searched. The edit is: replace [start, end) of the
+/// text by `text`.
+struct ReplaceEdit {
+    size_t count = 0;
+    size_t start = 0;
+    size_t end = 0;
+    std::string text;
+};
+ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view needle,
+                           std::string_view replacement, bool matchCase);
+
+/// Unicode's simple upper-case mapping of one code point.
+char32_t simpleUpper(char32_t c);
+
+}  // namespace travik

@@ -1,0 +1,109 @@
+// Find and Replace: a forward search from searchPos that never wraps by
+// itself, Replace of the found match, and Replace All as one edit.
+#include <QLineEdit>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "document/find_dialog.h"
+#include "document/find_engine.h"
+#include "platform/editor.h"
+
+namespace travik {
+
+namespace {
+
+void showDialog(FindDialog* dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->findEdit()->setFocus();
+}
+
+// Selection end := selection start + count.
+void extendSelection(Editor& editor, size_t count) {
+    const size_t start = editor.selectionStartByte();
+    editor.setSelectionBytes(start, start + count);
+}
+
+}  // namespace
+
+void TTMainForm::findMenuItemClick() {
+    searchPos_ = 0;
+    showDialog(FindDialog1);
+}
+
+void TTMainForm::replaceMenuItemClick() {
+    searchPos_ = 0;
+    showDialog(ReplaceDialog1);
+}
+
+void TTMainForm::findStep(FindDialog* dialog, const QString& caption, bool showNotFound) {
+    lastFindOk_ = false;
+    const std::string needle = dialog->findText();
+    const std::string_view text = editWin_->textView();
+    const auto match = findForward(text, static_cast<size_t>(std::max(searchPos_, 0)), needle, dialog->matchCase());
+    if (!match) {
+        if (showNotFound) ui_->messageBox(this, QStringLiteral("Text was not found!"), caption, IconExclamation);
+        searchPos_ = 0;
+        return;
+    }
+    editWin_->setFocus();
+    editWin_->setSelectionBytes(match->start, match->start + match->length);
+    lastFindOk_ = true;
+    // The position of the match's last character: the next search starts after it.
+    searchPos_ = static_cast<int>(match->start + match->length);
+}
+
+void TTMainForm::FindDialog1Find() { findStep(FindDialog1, QStringLiteral("Find"), true); }
+
+void TTMainForm::ReplaceDialog1Find() {
+    findStep(ReplaceDialog1, QStringLiteral("Replace"), !ReplaceDialog1->replaceAllOption());
+}
+
+void TTMainForm::ReplaceDialog1Replace() {
+    if (!lastFindOk_) ReplaceDialog1Find();
+    // Only a match that a search selected is replaced, never a selection left
+    // over from before a failed search.
+    const bool haveMatch = lastFindOk_ && editWin_->selectionEndByte() > editWin_->selectionStartByte();
+    const std::string replacement = ReplaceDialog1->replaceText();
+    if (!ReplaceDialog1->replaceAllOption()) {
+        if (haveMatch) editWin_->replaceSelectedBytes(replacement);
+        lastFindOk_ = false;
+        extendSelection(*editWin_, 0);
+        return;
+    }
+
+    // Replace All: the selected match and every later one, found in the text
+    // as it stands, so that nothing inserted is searched again; one edit.
+    const std::string_view text = editWin_->textView();
+    size_t from = static_cast<size_t>(std::max(searchPos_, 0));
+    size_t start = 0, end = 0, count = 0;
+    std::string newText;
+    if (haveMatch) {
+        start = editWin_->selectionStartByte();
+        end = editWin_->selectionEndByte();
+        from = std::max(from, end);
+        newText = replacement;
+        count = 1;
+    }
+    const ReplaceEdit rest = replaceAllFrom(text, from, ReplaceDialog1->findText(), replacement,
+                                           ReplaceDialog1->matchCase());
+    if (rest.count) {
+        if (count == 0) start = rest.start;
+        else newText.append(text.substr(end, rest.start - end));
+        newText += rest.text;
+        end = rest.end;
+        count += rest.count;
+    }
+    if (count) {
+        editWin_->replaceRange(start, end, newText);
+        editWin_->setSelectionBytes(start + newText.size(), start + newText.size());
+    }
+    lastFindOk_ = false;
+    searchPos_ = 0;
+    extendSelection(*editWin_, 0);
+    ui_->messageBox(this, QString::number(count) + QStringLiteral("  replacements made."), QStringLiteral("Replace"),
+                    IconInformation);
+}
+
+}  // namespace travik

@@ -1,0 +1,104 @@
+#include "document/text.h"
+
+namespace travik {
+
+namespace {
+
+// Calls onLine(line) for each line and returns whether the text ended with a
+// line break.
+template <typename F>
+bool forEachLine(std::string_view text, F&& onLine) {
+    size_t start = 0;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            onLine(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) {
+        onLine(text.substr(start));
+        return false;
+    }
+    return n > 0;
+}
+
+}  // namespace
+
+std::string_view lineBreakChars(LineBreak style) {
+    switch (style) {
+    case LineBreak::CrLf: return "\r\n";
+    case LineBreak::Lf: return "\n";
+    case LineBreak::Cr: return "\r";
+    }
+    return "\r\n";
+}
+
+LineBreak platformLineBreak() {
+#ifdef _WIN32
+    return LineBreak::CrLf;
+#else
+    return LineBreak::Lf;
+#endif
+}
+
+LineBreak detectLineBreak(std::string_view text, LineBreak fallback) {
+    const size_t i = text.find_first_of("\r\n");
+    if (i == std::string_view::npos) return fallback;
+    if (text[i] == '\n') return LineBreak::Lf;
+    return (i + 1 < text.size() && text[i + 1] == '\n') ? LineBreak::CrLf : LineBreak::Cr;
+}
+
+std::vector<std::string_view> fileLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    forEachLine(bytes, [&](std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+std::vector<std::string_view> editorLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    if (text.empty()) return lines;
+    if (forEachLine(text, [&](std::string_view line) { lines.push_back(line); }))
+        lines.push_back(std::string_view());
+    return lines;
+}
+
+std::string toEditorText(std::string_view fileBytes) {
+    std::string out;
+    out.reserve(fileBytes.size() + fileBytes.size() / 16);
+    bool first = true;
+    forEachLine(fileBytes, [&](std::string_view line) {
+        if (!first) out += "\r\n";
+        out += line;
+        first = false;
+    });
+    return out;
+}
+
+std::string toFileText(std::string_view editorText, std::string_view eol) {
+    std::string out;
+    if (editorText.empty()) return out;
+    out.reserve(editorText.size() + editorText.size() / 16 + eol.size());
+    const bool endedWithBreak = forEachLine(editorText, [&](std::string_view line) {
+        out += line;
+        out += eol;
+    });
+    if (endedWithBreak) out += eol;  // the empty last line of the editor
+    return out;
+}
+
+std::string_view trimControls(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+    return text.substr(b, e - b);
+}
+
+std::string decimal(long long value) { return std::to_string(value); }
+
+}  // namespace travik

@@ -1,0 +1,252 @@
+#include "platform/editor.h"
+
+#include <QFontDatabase>
+#include <QKeySequence>
+#include <QShortcut>
+#include <algorithm>
+
+namespace travik {
+
+namespace {
+
+// Scintilla's document loader, as its header declares it.
+class ILoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+};
+
+constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int kUnsavedColour = rgb(252, 233, 0);
+constexpr int kSavedColour = rgb(0, 128, 0);
+constexpr int kBtnFace = rgb(240, 240, 240);
+constexpr int kDefaultPoints = 11;
+
+}  // namespace
+
+Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
+    fontFamily_ = QFontDatabase::families().contains(QStringLiteral("Courier New")) ? QByteArray("Courier New")
+                                                                                   : QByteArray("Liberation Mono");
+    setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    send(SCI_SETSCROLLWIDTH, 1);
+    send(SCI_SETUSETABS, 0);
+    send(SCI_SETINDENT, 4);
+    send(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+    send(SCI_SETMULTIPLESELECTION, 0);
+    send(SCI_SETPASTECONVERTENDINGS, 1);
+    applyDocumentSettings();
+    applyFont(kDefaultPoints);
+
+    // Gutter: bookmarks, line numbers, changed lines, separator, folding.
+    send(SCI_SETMARGINS, 5);
+    send(SCI_SETMARGINTYPEN, kBookmarkMargin, SC_MARGIN_SYMBOL);
+    send(SCI_SETMARGINWIDTHN, kBookmarkMargin, 24);
+    send(SCI_SETMARGINMASKN, kBookmarkMargin, 0x3FF);
+    send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
+    send(SCI_SETMARGINMASKN, kNumberMargin, 0);
+    send(SCI_SETMARGINTYPEN, kChangeMargin, SC_MARGIN_SYMBOL);
+    send(SCI_SETMARGINWIDTHN, kChangeMargin, 4);
+    send(SCI_SETMARGINMASKN, kChangeMargin, (1 << kUnsavedMarker) | (1 << kSavedMarker));
+    send(SCI_SETMARGINTYPEN, kSeparatorMargin, SC_MARGIN_COLOUR);
+    send(SCI_SETMARGINBACKN, kSeparatorMargin, rgb(255, 255, 255));
+    send(SCI_SETMARGINWIDTHN, kSeparatorMargin, 2);
+    send(SCI_SETMARGINMASKN, kSeparatorMargin, 0);
+    send(SCI_SETMARGINTYPEN, kFoldMargin, SC_MARGIN_SYMBOL);
+    send(SCI_SETMARGINMASKN, kFoldMargin, SC_MASK_FOLDERS);
+    send(SCI_SETMARGINWIDTHN, kFoldMargin, 10);
+    for (int m = 0; m < 5; ++m) send(SCI_SETMARGINSENSITIVEN, m, 0);
+    for (int b = 0; b < 10; ++b) {
+        send(SCI_MARKERDEFINE, kBookmarkFirst + b, SC_MARK_CHARACTER + '0' + b);
+        send(SCI_MARKERSETFORE, kBookmarkFirst + b, rgb(255, 255, 255));
+        send(SCI_MARKERSETBACK, kBookmarkFirst + b, rgb(0, 0, 160));
+    }
+    send(SCI_MARKERDEFINE, kUnsavedMarker, SC_MARK_FULLRECT);
+    send(SCI_MARKERSETBACK, kUnsavedMarker, kUnsavedColour);
+    send(SCI_MARKERDEFINE, kSavedMarker, SC_MARK_FULLRECT);
+    send(SCI_MARKERSETBACK, kSavedMarker, kSavedColour);
+    updateNumberMarginWidth();
+
+    // Keys beyond Scintilla's own: bookmarks and block indent.
+    send(SCI_CLEARCMDKEY, 'U' + ((SCMOD_CTRL | SCMOD_SHIFT) << 16));
+    for (int b = 0; b < 10; ++b) {
+        auto* set = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_0 + b)), this);
+        set->setContext(Qt::WidgetShortcut);
+        connect(set, &QShortcut::activated, this, [this, b] { toggleBookmark(b); });
+        auto* go = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + b)), this);
+        go->setContext(Qt::WidgetShortcut);
+        connect(go, &QShortcut::activated, this, [this, b] { gotoBookmark(b); });
+    }
+    auto* indentKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+    indentKey->setContext(Qt::WidgetShortcut);
+    connect(indentKey, &QShortcut::activated, this, [this] { blockIndent(true); });
+    auto* unindentKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), this);
+    unindentKey->setContext(Qt::WidgetShortcut);
+    connect(unindentKey, &QShortcut::activated, this, [this] { blockIndent(false); });
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::onModified);
+}
+
+void Editor::applyDocumentSettings() {
+    // These belong to the document, so every loaded document needs them.
+    send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    send(SCI_SETTABWIDTH, 4);
+    send(SCI_SETUSETABS, 0);
+    send(SCI_SETINDENT, 4);
+}
+
+void Editor::applyFont(int points) {
+    send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<long>(fontFamily_.constData()));
+    send(SCI_STYLESETSIZE, STYLE_DEFAULT, points);
+    send(SCI_STYLESETBOLD, STYLE_DEFAULT, 1);
+    send(SCI_STYLESETFORE, STYLE_DEFAULT, 0);
+    send(SCI_STYLESETBACK, STYLE_DEFAULT, rgb(255, 255, 255));
+    send(SCI_STYLECLEARALL);
+    send(SCI_STYLESETBACK, STYLE_LINENUMBER, kBtnFace);
+    send(SCI_STYLESETBOLD, STYLE_LINENUMBER, 0);
+    numberDigits_ = 0;  // the digits' width changed with the font
+    updateNumberMarginWidth();
+}
+
+void Editor::updateNumberMarginWidth() {
+    int lines = static_cast<int>(send(SCI_GETLINECOUNT));
+    int digits = 2;
+    for (int n = lines; n >= 100; n /= 10) ++digits;
+    if (digits == numberDigits_) return;
+    numberDigits_ = digits;
+    const std::string nines(static_cast<size_t>(digits), '9');
+    const auto width = send(SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<long>(nines.c_str()));
+    send(SCI_SETMARGINWIDTHN, kNumberMargin, width + 4);
+}
+
+void Editor::loadText(std::string_view text) {
+    auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, text.size()));
+    void* doc = nullptr;
+    if (loader) {
+        constexpr size_t kChunk = 1 << 24;
+        bool ok = true;
+        for (size_t done = 0; ok && done < text.size(); done += kChunk)
+            ok = loader->AddData(text.data() + done, static_cast<ptrdiff_t>(std::min(kChunk, text.size() - done))) ==
+                 SC_STATUS_OK;
+        if (ok) doc = loader->ConvertToDocument();
+        else loader->Release();
+    }
+    if (doc) {
+        send(SCI_SETDOCPOINTER, 0, reinterpret_cast<long>(doc));
+        send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<long>(doc));
+        applyDocumentSettings();
+    } else {  // out of memory for a second document: load in place
+        send(SCI_CLEARALL);
+        send(SCI_APPENDTEXT, text.size(), reinterpret_cast<long>(text.data()));
+    }
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    send(SCI_SETSAVEPOINT);
+    send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    send(SCI_GOTOPOS, 0);
+    updateNumberMarginWidth();
+}
+
+std::string_view Editor::textView() {
+    const auto length = static_cast<size_t>(send(SCI_GETLENGTH));
+    const auto* data = reinterpret_cast<const char*>(send(SCI_GETCHARACTERPOINTER));
+    return length ? std::string_view(data, length) : std::string_view();
+}
+
+std::string Editor::textBytes() { return std::string(textView()); }
+
+int Editor::lineCount() { return send(SCI_GETLENGTH) == 0 ? 0 : static_cast<int>(send(SCI_GETLINECOUNT)); }
+
+std::string Editor::lineBytes(int line) {
+    const auto start = static_cast<size_t>(send(SCI_POSITIONFROMLINE, line));
+    const auto end = static_cast<size_t>(send(SCI_GETLINEENDPOSITION, line));
+    return std::string(textView().substr(start, end - start));
+}
+
+void Editor::replaceRange(size_t start, size_t end, std::string_view text) {
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_SETTARGETRANGE, start, static_cast<long>(end));
+    send(SCI_REPLACETARGET, text.size(), reinterpret_cast<long>(text.data()));
+    send(SCI_ENDUNDOACTION);
+}
+
+void Editor::markChangesSaved() {
+    for (int line = static_cast<int>(send(SCI_MARKERNEXT, 0, 1 << kUnsavedMarker)); line >= 0;
+         line = static_cast<int>(send(SCI_MARKERNEXT, line + 1, 1 << kUnsavedMarker))) {
+        send(SCI_MARKERDELETE, line, kUnsavedMarker);
+        send(SCI_MARKERADD, line, kSavedMarker);
+    }
+    send(SCI_SETSAVEPOINT);
+}
+
+void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+    modified_ = true;
+    const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, position));
+    const int last = (type & SC_MOD_INSERTTEXT) ? static_cast<int>(send(SCI_LINEFROMPOSITION, position + length))
+                                                : first;
+    for (int line = first; line <= last; ++line) {
+        send(SCI_MARKERDELETE, line, kSavedMarker);
+        if (!(send(SCI_MARKERGET, line) & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
+    }
+    if (linesAdded != 0) updateNumberMarginWidth();
+}
+
+size_t Editor::selectionStartByte() { return static_cast<size_t>(send(SCI_GETSELECTIONSTART)); }
+size_t Editor::selectionEndByte() { return static_cast<size_t>(send(SCI_GETSELECTIONEND)); }
+
+void Editor::setSelectionBytes(size_t start, size_t end) {
+    send(SCI_SETSEL, start, static_cast<long>(end));
+}
+
+std::string Editor::selectedBytes() {
+    const size_t s = selectionStartByte(), e = selectionEndByte();
+    return std::string(textView().substr(s, e - s));
+}
+
+void Editor::replaceSelectedBytes(std::string_view text) {
+    const size_t s = selectionStartByte(), e = selectionEndByte();
+    replaceRange(s, e, text);
+    send(SCI_GOTOPOS, s + text.size());
+}
+
+int Editor::pointSize() { return static_cast<int>(send(SCI_STYLEGETSIZE, STYLE_DEFAULT)); }
+
+void Editor::setPointSize(int points) { applyFont(points); }
+
+void Editor::toggleBookmark(int number) {
+    const int marker = kBookmarkFirst + number;
+    const int line = static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
+    const bool here = send(SCI_MARKERGET, line) & (1 << marker);
+    send(SCI_MARKERDELETEALL, marker);
+    if (!here) send(SCI_MARKERADD, line, marker);
+}
+
+void Editor::gotoBookmark(int number) {
+    const int line = static_cast<int>(send(SCI_MARKERNEXT, 0, 1 << (kBookmarkFirst + number)));
+    if (line < 0) return;
+    send(SCI_GOTOLINE, line);
+    send(SCI_SCROLLCARET);
+}
+
+void Editor::blockIndent(bool indent) {
+    const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETSELECTIONSTART)));
+    int last = static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETSELECTIONEND)));
+    if (last > first && send(SCI_GETSELECTIONEND) == send(SCI_POSITIONFROMLINE, last)) --last;
+    send(SCI_BEGINUNDOACTION);
+    for (int line = first; line <= last; ++line) {
+        const int now = static_cast<int>(send(SCI_GETLINEINDENTATION, line));
+        send(SCI_SETLINEINDENTATION, line, indent ? now + 4 : std::max(0, now - 4));
+    }
+    send(SCI_ENDUNDOACTION);
+}
+
+bool Editor::focusNextPrevChild(bool next) {
+    // The Tab key moves the focus on; it never types into the text.
+    return QWidget::focusNextPrevChild(next);
+}
+
+}  // namespace travik

@@ -1,0 +1,69 @@
+// The editor control: a QScintilla view that holds the document as raw bytes,
+// its lines joined by CR LF. Callers see byte offsets, lines and a modified
+// flag; nothing of QScintilla's own interface is needed outside this file.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <string>
+#include <string_view>
+
+namespace travik {
+
+class Editor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit Editor(QWidget* parent = nullptr);
+
+    /// Replaces the whole text (CR LF-joined lines) through Scintilla's
+    /// document loader; clears undo history and change marks.
+    void loadText(std::string_view text);
+    /// The whole text; the view stays valid until the next edit.
+    std::string_view textView();
+    std::string textBytes();
+    /// Number of lines; an empty editor has none.
+    int lineCount();
+    std::string lineBytes(int line);
+
+    /// Replaces bytes [start, end) as one undoable edit.
+    void replaceRange(size_t start, size_t end, std::string_view text);
+
+    bool isModified() const { return modified_; }
+    void setModifiedFlag(bool on) { modified_ = on; }
+    /// Turns the marks of unsaved changed lines into saved ones.
+    void markChangesSaved();
+
+    size_t selectionStartByte();
+    size_t selectionEndByte();
+    void setSelectionBytes(size_t start, size_t end);
+    std::string selectedBytes();
+    /// Replaces the selection as one undoable edit; the caret ends after it.
+    void replaceSelectedBytes(std::string_view text);
+
+    int pointSize();
+    void setPointSize(int points);
+
+    void toggleBookmark(int number);
+    void gotoBookmark(int number);
+    void blockIndent(bool indent);
+
+    enum Markers { kBookmarkFirst = 0, kUnsavedMarker = 10, kSavedMarker = 11 };
+    enum Margins { kBookmarkMargin, kNumberMargin, kChangeMargin, kSeparatorMargin, kFoldMargin };
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void applyDocumentSettings();
+    void applyFont(int points);
+    void updateNumberMarginWidth();
+    void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
+                    int);
+    long send(unsigned msg, unsigned long w = 0, long l = 0) const { return SendScintilla(msg, w, l); }
+
+    bool modified_ = false;
+    int numberDigits_ = 0;
+    QByteArray fontFamily_;
+};
+
+}  // namespace travik

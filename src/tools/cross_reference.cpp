@@ -1,0 +1,125 @@
+#include "tools/cross_reference.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "document/text.h"
+
+namespace travik {
+
+namespace {
+
+bool isAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isIdentifierChar(unsigned char c) { return isAlnum(c) || c == '@' || c == '_'; }
+
+// Collation rank of every byte that can stand in an identifier.
+constexpr std::array<uint8_t, 256> makeRanks() {
+    std::array<uint8_t, 256> r{};
+    for (auto& v : r) v = 255;
+    r['@'] = 0;
+    r['_'] = 1;
+    for (int d = 0; d < 10; ++d) r['0' + d] = static_cast<uint8_t>(2 + d);
+    for (int l = 0; l < 26; ++l) {
+        r['a' + l] = static_cast<uint8_t>(12 + 2 * l);
+        r['A' + l] = static_cast<uint8_t>(13 + 2 * l);
+    }
+    return r;
+}
+constexpr auto kRank = makeRanks();
+
+}  // namespace
+
+void nextIdentifier(std::string_view text, int32_t& position, int32_t& line, std::string& identifier) {
+    identifier.clear();
+    const auto length = static_cast<int64_t>(text.size());
+    auto at = [&](int64_t pos) { return static_cast<unsigned char>(text[static_cast<size_t>(pos - 1)]); };
+    int64_t pos = position;
+    if (pos < 1) pos = 1;
+    while (pos <= length && !isAlnum(at(pos))) {
+        if (at(pos) == '\r') ++line;
+        ++pos;
+    }
+    if (pos > length) {
+        position = static_cast<int32_t>(pos);
+        return;
+    }
+    const int64_t start = pos++;
+    while (pos < length && isIdentifierChar(at(pos))) ++pos;
+    identifier.assign(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(pos - start)));
+    position = static_cast<int32_t>(pos);
+}
+
+bool identifierLess(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb) return kRank[ca] != kRank[cb] ? kRank[ca] < kRank[cb] : ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+std::string crossReference(std::string_view fileBytes) {
+    const auto lines = fileLines(fileBytes);
+    std::string result;
+    std::string scan;
+    scan.reserve(fileBytes.size() + lines.size() + 1);
+    result.reserve(fileBytes.size() + lines.size() * 8);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        result += decimal(static_cast<long long>(i + 1));
+        result += "  ";
+        result += lines[i];
+        result += "\r\n";
+        scan += lines[i];
+        scan += "\r\n";
+    }
+    scan += ' ';
+    result += "\r\n------  Listing ------\r\n";
+
+    // Rows are kept by first appearance and put in identifier order at the end.
+    std::unordered_map<std::string_view, size_t> index;
+    std::vector<std::string_view> names;
+    std::vector<std::string> rows;
+    int32_t position = 1, line = 1;
+    std::string identifier;
+    const std::string_view scanText(scan);
+    for (;;) {
+        nextIdentifier(scanText, position, line, identifier);
+        if (identifier.empty()) break;
+        const std::string_view name = scanText.substr(static_cast<size_t>(position) - 1 - identifier.size(),
+                                                      identifier.size());
+        const auto [it, inserted] = index.try_emplace(name, rows.size());
+        if (inserted) {
+            names.push_back(name);
+            rows.push_back(identifier + "    " + decimal(line) + " ");
+        } else {
+            std::string& row = rows[it->second];
+            row += ", ";
+            row += decimal(line);
+        }
+    }
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t x, size_t y) { return identifierLess(names[x], names[y]); });
+    for (size_t i : order) {
+        result += rows[i];
+        result += "\r\n";
+    }
+    return result;
+}
+
+std::string crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes) {
+    std::string out = "Cross-reference of: ";
+    out += sourcePath;
+    out += "\r\n\r\n";
+    out += crossReference(fileBytes);
+    out += "\r\n";
+    return out;
+}
+
+}  // namespace travik

@@ -1,0 +1,27 @@
+// The cross-reference: a numbered listing of a source file followed by every
+// identifier with the numbers of the lines it occurs on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace travik {
+
+/// Finds the next identifier of text from the 1-based position on; empty when
+/// there is none. position ends on the byte after the identifier and line
+/// rises by the CR bytes passed over.
+void nextIdentifier(std::string_view text, int32_t& position, int32_t& line, std::string& identifier);
+
+/// Identifier order: at the first differing byte "@" and "_" come before the
+/// digits, digits before letters, letters alphabetical with lower case before
+/// upper case; a proper prefix comes first. Fixed, whatever the locale.
+bool identifierLess(std::string_view a, std::string_view b);
+
+/// The listing, the separator line and the identifier rows for a file's bytes.
+std::string crossReference(std::string_view fileBytes);
+
+/// The whole of crossref-result.txt for a source named sourcePath.
+std::string crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes);
+
+}  // namespace travik

@@ -1,0 +1,98 @@
+#include "tools/pretty_printer.h"
+
+#include "document/text.h"
+
+namespace travik {
+
+namespace {
+
+bool holds(std::string_view line, std::string_view marker) {
+    return line.find(marker) != std::string_view::npos;
+}
+
+void appendBlanks(std::string& out, long long count) {
+    if (count > 0) out.append(static_cast<size_t>(count), ' ');
+}
+
+long long columnsOf(int32_t level) { return static_cast<long long>(level) * 4; }
+
+}  // namespace
+
+void scanMarkers(std::string_view line, int32_t& level, int32_t& nextLevel, MarkerCounts& counts) {
+    nextLevel = level;
+    if (holds(line, "/WHILE")) {
+        nextLevel = level + 1;
+        ++counts.whileCount;
+    }
+    if (holds(line, "/WEND")) {
+        --level;
+        nextLevel = level;
+        ++counts.wendCount;
+    } else if (holds(line, "/IF")) {
+        nextLevel = level + 1;
+        ++counts.ifCount;
+    } else if (holds(line, "/ELSE")) {
+        --level;
+        nextLevel = level + 1;
+    } else if (holds(line, "/FI")) {
+        --level;
+        nextLevel = level;
+        ++counts.fiCount;
+    }
+}
+
+void indentLabelLine(std::string& line, int32_t level) {
+    std::string out;
+    if (!line.empty() && (line[0] == '*' || line[0] == '+' || line[0] == '.')) {
+        out += line[0];
+        out += ' ';
+        appendBlanks(out, columnsOf(level) - 2);
+        out += trimControls(std::string_view(line).substr(1));
+    } else {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) return;
+        const std::string_view text(line);
+        out += trimControls(text.substr(0, blank));
+        out += ' ';
+        appendBlanks(out, columnsOf(level) - static_cast<long long>(blank + 1));
+        out += trimControls(text.substr(blank + 1));
+    }
+    line = std::move(out);
+}
+
+PrettyResult prettyPrint(const std::vector<std::string_view>& lines) {
+    PrettyResult result;
+    result.lines.reserve(lines.size());
+    int32_t nextLevel = 1;
+    for (std::string_view line : lines) {
+        int32_t level = nextLevel;
+        scanMarkers(line, level, nextLevel, result.counts);
+        // A tab in column 1 starts an unlabelled statement, just as a blank does.
+        if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+            std::string out;
+            const std::string_view body = trimControls(line);
+            out.reserve(static_cast<size_t>(columnsOf(level > 0 ? level : 0)) + body.size());
+            appendBlanks(out, columnsOf(level));
+            out += body;
+            result.lines.push_back(std::move(out));
+        } else {
+            std::string out(line);
+            indentLabelLine(out, level);
+            result.lines.push_back(std::move(out));
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> unmatchedMarkerMessages(const MarkerCounts& c) {
+    std::vector<std::string> messages;
+    if (c.whileCount != c.wendCount)
+        messages.push_back("Warning - /WHILE - /WEND unmatched, " + decimal(c.whileCount) + "  and  " +
+                           decimal(c.wendCount) + " occurrences.");
+    if (c.ifCount != c.fiCount)
+        messages.push_back("Warning - /IF - /FI unmatched, " + decimal(c.ifCount) + "  and " +
+                           decimal(c.fiCount) + " occurrences.");
+    return messages;
+}
+
+}  // namespace travik

@@ -1,0 +1,67 @@
+// The Pretty, Cross Ref and Warnings buttons: save, read back, write, show.
+#include "app/main_window.h"
+#include "document/paths.h"
+#include "platform/editor.h"
+#include "platform/file_io.h"
+#include "tools/cross_reference.h"
+#include "tools/source_warnings.h"
+
+namespace travik {
+
+QString TTMainForm::folderOfCurrentFile() const {
+    return QString::fromStdString(folderOf(currentFile_.toStdString()));
+}
+
+void TTMainForm::saveForTool() {
+    writeEditorLines(currentFile_);
+    editWin_->setModifiedFlag(false);
+    editWin_->markChangesSaved();
+}
+
+void TTMainForm::newUnitppClick() { doPrettyPrint(); }
+
+void TTMainForm::doPrettyPrint() {
+    if (currentFile_.isEmpty())
+        throw FileError("Cannot create file: the program has no file name yet. Save it first.");
+    saveToCurrentFile();
+    const std::string folder = folderOf(currentFile_.toStdString());
+    editWin_->setModifiedFlag(true);
+    writeEditorLines(QString::fromStdString(inFolder(folder, "backup-pretty-sno.txt")));
+
+    const std::string_view text = editWin_->textView();
+    const PrettyResult result = prettyPrint(editorLines(text));
+    std::string laidOut;
+    laidOut.reserve(text.size() + text.size() / 4);
+    for (size_t i = 0; i < result.lines.size(); ++i) {
+        if (i) laidOut += "\r\n";
+        laidOut += result.lines[i];
+    }
+    editWin_->replaceRange(0, text.size(), laidOut);
+    editWin_->setModifiedFlag(true);
+    markerCounts_ = result.counts;
+    for (const std::string& warning : unmatchedMarkerMessages(result.counts))
+        ui_->showMessage(this, QString::fromStdString(warning));
+}
+
+void TTMainForm::XrefSpellButtonClick() {
+    if (currentFile_.isEmpty()) {
+        ui_->showMessage(this, QStringLiteral("Please save the file first"));
+        return;
+    }
+    const std::string folder = folderOf(currentFile_.toStdString());
+    saveForTool();
+    const QString result = QString::fromStdString(inFolder(folder, "crossref-result.txt"));
+    writeFileAtomic(result, crossReferenceFile(currentFile_.toStdString(), readFileBytes(currentFile_)));
+    shell_->openDocument(result);
+}
+
+void TTMainForm::warnClick() {
+    if (currentFile_.isEmpty()) {
+        ui_->showMessage(this, QStringLiteral("Please save the file first"));
+        return;
+    }
+    saveForTool();
+    ui_->showMessage(this, QString::fromStdString(warningsReport(readFileBytes(currentFile_))));
+}
+
+}  // namespace travik

@@ -1,0 +1,60 @@
+#include "document/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace travik;
+
+TEST(LineModel, FileLinesFollowStringListRules) {
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(fileLines(""), V{});
+    EXPECT_EQ(fileLines("a"), V{"a"});
+    EXPECT_EQ(fileLines("a\r\n"), V{"a"});
+    EXPECT_EQ(fileLines("a\r\nb\nc\rd"), (V{"a", "b", "c", "d"}));
+    EXPECT_EQ(fileLines("\n\n"), (V{"", ""}));
+    EXPECT_EQ(fileLines("a\r\r\nb\n"), (V{"a", "", "b"}));
+}
+
+TEST(LineModel, EditorLinesCountEveryBreak) {
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(editorLines(""), V{});
+    EXPECT_EQ(editorLines("a"), V{"a"});
+    EXPECT_EQ(editorLines("a\r\n"), (V{"a", ""}));
+    EXPECT_EQ(editorLines("\r\n"), (V{"", ""}));
+}
+
+TEST(LineModel, LoadAndSaveKeepEveryByte) {
+    const std::string odd("x\0y\xff\xfe\xef\xbb\xbf", 8);
+    const struct {
+        std::string file, editor, savedLf;
+    } cases[] = {
+        {"", "", ""},
+        {"a\r\nb\r\n", "a\r\nb", "a\nb\n"},
+        {"a\nb", "a\r\nb", "a\nb\n"},
+        {"a\rb\r\r", "a\r\nb\r\n", "a\nb\n\n"},
+        {odd + "\n" + std::string(5000, 'q'), odd + "\r\n" + std::string(5000, 'q'),
+         odd + "\n" + std::string(5000, 'q') + "\n"},
+        {"\xef\xbb\xbfSTART\n", "\xef\xbb\xbfSTART", "\xef\xbb\xbfSTART\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toEditorText(c.file), c.editor);
+        EXPECT_EQ(toFileText(c.editor, "\n"), c.savedLf);
+    }
+    // A file that already ends every line comes back identical in its own style.
+    for (const char* file : {"a\r\nb\r\n", "a\nb\n", "a\rb\r", "one\r\n\r\n"}) {
+        const LineBreak style = detectLineBreak(file, LineBreak::Lf);
+        EXPECT_EQ(toFileText(toEditorText(file), lineBreakChars(style)), file);
+    }
+}
+
+TEST(LineModel, DetectsTheFirstBreak) {
+    EXPECT_EQ(detectLineBreak("a\r\nb\n", LineBreak::Lf), LineBreak::CrLf);
+    EXPECT_EQ(detectLineBreak("a\nb\r\n", LineBreak::CrLf), LineBreak::Lf);
+    EXPECT_EQ(detectLineBreak("a\rb", LineBreak::Lf), LineBreak::Cr);
+    EXPECT_EQ(detectLineBreak("abc", LineBreak::Cr), LineBreak::Cr);
+}
+
+TEST(TrimControls, RemovesEveryByteUpTo32AtBothEnds) {
+    EXPECT_EQ(trimControls(" \t\x01 x y\r\x1f "), "x y");
+    EXPECT_EQ(trimControls("\xa0x\xa0"), "\xa0x\xa0");
+    EXPECT_EQ(trimControls(" \t "), "");
+}

@@ -1,0 +1,113 @@
+// Scripted stand-ins for the window's dialogs and shell: queued answers in,
+// a record of every text shown and every path handed over out.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/seams.h"
+
+namespace travik::testing {
+
+struct Shown {
+    QString kind;  // "message", "confirm", "box", "input", "dialog", "error"
+    QString text;
+    QString caption;
+    int flags = 0;
+};
+
+struct Script {
+    std::deque<int> confirmations;      // results for messageDlg
+    std::deque<QString> files;          // results for fileDialog ("" = cancel)
+    std::deque<std::pair<bool, QString>> inputs;
+    std::deque<bool> errorAnswers;      // errorBox; OK when empty
+    std::vector<Shown> shown;
+    std::vector<FileDialogSpec> dialogs;
+    QStringList opened;                 // Shell::openDocument
+    QStringList openedFrom;             // the current folder at each hand-over
+
+    QStringList texts(const QString& kind) const {
+        QStringList out;
+        for (const Shown& s : shown)
+            if (s.kind == kind) out << s.text;
+        return out;
+    }
+};
+
+class FakeUi : public Ui {
+public:
+    explicit FakeUi(std::shared_ptr<Script> s) : s_(std::move(s)) {}
+    void showMessage(QWidget*, const QString& text) override { s_->shown.push_back({"message", text, {}, 0}); }
+    int messageDlg(QWidget*, const QString& text, bool withCancel) override {
+        s_->shown.push_back({"confirm", text, {}, withCancel ? 3 : 2});
+        if (s_->confirmations.empty()) return ResultCancel;
+        const int r = s_->confirmations.front();
+        s_->confirmations.pop_front();
+        return r;
+    }
+    void messageBox(QWidget*, const QString& text, const QString& caption, int flags) override {
+        s_->shown.push_back({"box", text, caption, flags});
+    }
+    bool inputQuery(QWidget*, const QString& caption, const QString& prompt, QString& value) override {
+        s_->shown.push_back({"input", prompt, caption, 0});
+        if (s_->inputs.empty()) return false;
+        auto [ok, text] = s_->inputs.front();
+        s_->inputs.pop_front();
+        if (ok) value = text;
+        return ok;
+    }
+    QString fileDialog(QWidget*, const FileDialogSpec& spec) override {
+        s_->dialogs.push_back(spec);
+        s_->shown.push_back({"dialog", spec.objectName, spec.title, 0});
+        if (s_->files.empty()) return QString();
+        const QString f = s_->files.front();
+        s_->files.pop_front();
+        return f;
+    }
+    bool errorBox(QWidget*, const QString& text) override {
+        s_->shown.push_back({"error", text, {}, 0});
+        if (s_->errorAnswers.empty()) return true;
+        const bool ok = s_->errorAnswers.front();
+        s_->errorAnswers.pop_front();
+        return ok;
+    }
+
+private:
+    std::shared_ptr<Script> s_;
+};
+
+class FakeShell : public Shell {
+public:
+    explicit FakeShell(std::shared_ptr<Script> s) : s_(std::move(s)) {}
+    void openDocument(const QString& path) override {
+        s_->opened << path;
+        s_->openedFrom << QDir::currentPath();
+    }
+
+private:
+    std::shared_ptr<Script> s_;
+};
+
+/// A window on fakes, started in its own temporary folder (startDir).
+struct Harness {
+    explicit Harness(const std::string& snobolIni = std::string(), bool writeIni = false);
+    ~Harness();
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void writeFile(const QString& name, const std::string& bytes) const;
+    std::string readFile(const QString& name) const;
+    /// Opens a file through the Open dialog.
+    void open(const QString& name);
+
+    QTemporaryDir dir;
+    QString previousDir;
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+    std::unique_ptr<TTMainForm> window;
+};
+
+}  // namespace travik::testing

@@ -1,0 +1,48 @@
+// GUI tests: one QApplication for all of them, the window on scripted seams.
+#include <QApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "fake_seams.h"
+#include "platform/editor.h"
+
+namespace travik::testing {
+
+Harness::Harness(const std::string& snobolIni, bool writeIni) : previousDir(QDir::currentPath()) {
+    QDir::setCurrent(dir.path());
+    if (writeIni) writeFile(QStringLiteral("snobol.ini"), snobolIni);
+    window = std::make_unique<TTMainForm>(std::make_unique<FakeUi>(script), std::make_unique<FakeShell>(script));
+}
+
+Harness::~Harness() {
+    // Nothing may ask at the end of a test: drop the document unconditionally.
+    window->editWin()->setModifiedFlag(false);
+    window.reset();
+    QDir::setCurrent(previousDir);
+}
+
+void Harness::writeFile(const QString& name, const std::string& bytes) const {
+    QFile f(path(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string Harness::readFile(const QString& name) const {
+    QFile f(path(name));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+}
+
+void Harness::open(const QString& name) {
+    script->files.push_back(path(name));
+    window->openMenuItemClick();
+}
+
+}  // namespace travik::testing
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,80 @@
+#include "tools/cross_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace travik;
+
+namespace {
+
+std::vector<std::string> identifiers(std::string text) {
+    text += ' ';
+    std::vector<std::string> out;
+    int32_t pos = 1, line = 1;
+    for (std::string id;;) {
+        nextIdentifier(text, pos, line, id);
+        if (id.empty()) break;
+        out.push_back(id);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(CrossReference, WorkedExample) {
+    const std::string file = crossReferenceFile("C:\\work\\down.sno", "* count down\r\n        N = N - 1 :S(END)\r\nEND\r\n");
+    EXPECT_EQ(file,
+              "Cross-reference of: C:\\work\\down.sno\r\n"
+              "\r\n"
+              "1  * count down\r\n"
+              "2          N = N - 1 :S(END)\r\n"
+              "3  END\r\n"
+              "\r\n"
+              "------  Listing ------\r\n"
+              "1    2 \r\n"
+              "count    1 \r\n"
+              "down    1 \r\n"
+              "END    2 , 3\r\n"
+              "N    2 , 2\r\n"
+              "S    2 \r\n"
+              "\r\n");
+    EXPECT_EQ(crossReferenceFile("/x.sno", ""),
+              "Cross-reference of: /x.sno\r\n\r\n\r\n------  Listing ------\r\n\r\n");
+}
+
+TEST(CrossReference, SplitsIdentifiers) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* text;
+        V ids;
+    } cases[] = {
+        {"3.14", {"3", "14"}},
+        {"&ANCHOR", {"ANCHOR"}},
+        {"X_1@Y", {"X_1@Y"}},
+        {"_X @X", {"X", "X"}},
+        {"caf\xc3\xa9", {"caf"}},
+        {":S(LOOP)F(END)", {"S", "LOOP", "F", "END"}},
+        {"OUTPUT Output", {"OUTPUT", "Output"}},
+        {"a\tb\fc\0d", {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(identifiers(c.text), c.ids) << c.text;
+}
+
+TEST(CrossReference, IdentifierOrder) {
+    const std::vector<std::string> ordered = {"@A", "_A", "0", "9", "abd", "apple", "Abc", "Apple", "APPLE", "banana",
+                                              "Banana", "Bananas", "z"};
+    for (size_t i = 0; i < ordered.size(); ++i)
+        for (size_t j = 0; j < ordered.size(); ++j)
+            EXPECT_EQ(identifierLess(ordered[i], ordered[j]), i < j) << ordered[i] << " " << ordered[j];
+}
+
+TEST(CrossReference, LineNumbersAgreeForEveryLineBreak) {
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        const std::string src = std::string("* c") + eol + eol + " X = Y" + eol + "END";
+        const std::string out = crossReference(src);
+        EXPECT_NE(out.find("3   X = Y\r\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("X    3 \r\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("END    4 \r\n"), std::string::npos) << out;
+    }
+}
