@@ -7,15 +7,20 @@
 
 namespace travik {
 
-namespace {
-
-// Scintilla's document loader, as its header declares it.
-class ILoader {
+// Scintilla's document loader, as its header declares it. It must not sit in
+// an anonymous namespace: the compiler would then assume no class implements
+// it and turn every call into a pure virtual call.
+class ScintillaLoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~ScintillaLoader() = default;
 };
+
+namespace {
 
 constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 constexpr int kUnsavedColour = rgb(252, 233, 0);
@@ -123,7 +128,7 @@ void Editor::updateNumberMarginWidth() {
 }
 
 void Editor::loadText(std::string_view text) {
-    auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, text.size()));
+    auto* loader = reinterpret_cast<ScintillaLoader*>(send(SCI_CREATELOADER, text.size()));
     void* doc = nullptr;
     if (loader) {
         constexpr size_t kChunk = 1 << 24;

@@ -1,1 +1,139 @@
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
+
+#include "app/pair_splitter.h"
+#include "fake_seams.h"
+#include "platform/editor.h"
+
+using namespace travik;
+using namespace travik::testing;
+
+TEST(MainWindow, ButtonStrip) {
+    Harness h;
+    auto* strip = h.window->findChild<QWidget*>("Panel1");
+    ASSERT_TRUE(strip);
+    h.window->show();
+    EXPECT_EQ(strip->height(), 24);
+    EXPECT_EQ(strip->palette().color(QPalette::Window), QColor(166, 202, 240));
+    const struct {
+        const char *name, *caption;
+        QRect geometry;
+    } buttons[] = {
+        {"runButton", "Run", {16, 0, 69, 24}},
+        {"XrefSpellButton", "Cross Ref", {104, 0, 63, 24}},
+        {"newUnitpp", "Pretty", {184, 0, 75, 24}},
+        {"warn", "Warnings", {282, 1, 69, 20}},
+        {"FragmentsButton", "Code Fragments", {408, 0, 102, 20}},
+    };
+    for (const auto& b : buttons) {
+        auto* button = strip->findChild<QPushButton*>(b.name);
+        ASSERT_TRUE(button) << b.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(button->geometry(), b.geometry) << b.name;
+    }
+    // Tab order: Run, Cross Ref, Pretty, Code Fragments, Warnings.
+    QWidget* w = strip->findChild<QPushButton*>("runButton");
+    QStringList order;
+    for (int i = 0; i < 5; ++i, w = w->nextInFocusChain()) order << w->objectName();
+    EXPECT_EQ(order, QStringList({"runButton", "XrefSpellButton", "newUnitpp", "FragmentsButton", "warn"}));
+    EXPECT_EQ(h.window->centralWidget()->size(), QSize(712, 551));
+    EXPECT_EQ(h.window->pos(), QPoint(324, 175));
+}
+
+TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
+    Harness h;
+    const struct {
+        const char *menu, *caption;
+        std::vector<std::tuple<const char*, const char*, QKeySequence>> items;
+    } menus[] = {
+        {"MenuItem1", "File",
+         {{"newProgramMenuItem", "New Program...", {}},
+          {"openMenuItem", "Open...", {}},
+          {"saveMenuItem", "Save", {}},
+          {"saveAsMenuItem", "Save As...", {}},
+          {"exitMenuItem", "Exit", {}}}},
+        {"MenuItem2", "Edit",
+         {{"cutMenuItem", "Cut  Ctrl+x", QKeySequence("Ctrl+X")},
+          {"copyMenuItem", "Copy  Ctrl+c", QKeySequence("Ctrl+C")},
+          {"pasteMenuItem", "Paste  Ctrl+v", QKeySequence("Ctrl+V")},
+          {"findMenuItem", "Find     Ctrl+f...", QKeySequence("Ctrl+F")},
+          {"replaceMenuItem", "Replace  Ctrl+r", QKeySequence("Ctrl+R")},
+          {"undoMenuItem", "Undo", {}},
+          {"selectAllMenu", "Select All", {}}}},
+        {"MenuItem3", "Tools",
+         {{"setCommandLineArgsClick", "Set Command-Line...", {}},
+          {"showCommLineArgsMenu", "Show Command Line", {}},
+          {"ClearCLA", "Clear Command Line", {}},
+          {"biggerTextmenuItem", "Bigger Text", {}},
+          {"smallerTextMenuItem", "Smaller Text", {}},
+          {"chooseSystemMenuItem", "Choose Snobol System", {}},
+          {"ShowChosenInterp", "Show Chosen System", {}}}},
+        {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
+    };
+    const auto bar = h.window->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    for (int m = 0; m < 4; ++m) {
+        QMenu* menu = bar[m]->menu();
+        EXPECT_EQ(menu->objectName(), menus[m].menu);
+        EXPECT_EQ(menu->title(), menus[m].caption);
+        const auto actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].items.size()));
+        for (size_t i = 0; i < menus[m].items.size(); ++i) {
+            const auto& [name, caption, key] = menus[m].items[i];
+            EXPECT_FALSE(actions[i]->isSeparator());
+            EXPECT_EQ(actions[i]->objectName(), name);
+            EXPECT_EQ(actions[i]->text(), QString::fromUtf8(caption));
+            EXPECT_EQ(actions[i]->shortcut(), key) << name;
+        }
+    }
+}
+
+TEST(MainWindow, StartUpState) {
+    Harness h;
+    EXPECT_EQ(h.window->windowTitle(), "Travik : []");
+    EXPECT_EQ(h.window->editWin()->lineCount(), 0);
+    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->currentFile().isEmpty());
+    EXPECT_TRUE(h.window->snobolSystem().isEmpty());
+    EXPECT_TRUE(h.window->commandLineTemplate().isEmpty());
+    EXPECT_EQ(QDir(h.window->startDir()), QDir(h.dir.path()));
+    EXPECT_EQ(h.window->editWin()->pointSize(), 11);
+    EXPECT_EQ(h.window->editWin()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(h.script->shown.empty());
+
+    // The error list lies below the visible area and holds nothing.
+    h.window->show();
+    auto* splitter = h.window->findChild<PairSplitter*>("PairSplitter1");
+    EXPECT_EQ(splitter->position(), 576);
+    EXPECT_FALSE(h.window->errorListBox()->isVisible());
+    EXPECT_EQ(h.window->errorListBox()->count(), 0);
+    EXPECT_EQ(h.window->editWin()->height(), splitter->height());
+}
+
+TEST(MainWindow, CloseAsksAboutAModifiedDocument) {
+    Harness h;
+    h.writeFile("a.sno", "X\n");
+    h.open("a.sno");
+    h.script->confirmations = {ResultCancel};
+    h.window->show();
+    EXPECT_FALSE(h.window->close());
+    EXPECT_TRUE(h.window->isVisible());
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({"Save changes to a.sno?"}));
+    h.script->confirmations = {ResultNo};
+    EXPECT_TRUE(h.window->close());
+    EXPECT_EQ(h.readFile("a.sno"), "X\n");
+}
+
+TEST(MainWindow, ErrorBoxReportsAFailedCommandAndGoesOn) {
+    Harness h;
+    h.script->files = {h.path("missing.sno")};
+    auto* open = h.window->findChild<QAction*>("openMenuItem");
+    open->trigger();
+    ASSERT_EQ(h.script->texts("error").size(), 1);
+    EXPECT_TRUE(h.script->texts("error")[0].contains("missing.sno"));
+    EXPECT_EQ(h.window->windowTitle(), "Travik : []");
+}

@@ -1,1 +1,215 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
 #include <gtest/gtest.h>
+
+#include "fake_seams.h"
+#include "platform/editor.h"
+
+using namespace travik;
+using namespace travik::testing;
+
+namespace {
+
+void type(Editor* e, const char* text) { e->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, strlen(text), text); }
+
+}  // namespace
+
+// Every outcome of the prompt that guards the document, closing the window.
+TEST(DocumentFiles, CloseOutcomes) {
+    enum Doc { Unnamed, Named, NamedUntitled };
+    const struct {
+        const char* what;
+        Doc doc;
+        bool modified;
+        std::deque<int> confirmations;
+        std::deque<QString> saveAs;  // names in the folder; "" cancels
+        bool closes;
+        const char* fileAfter;       // content of the document's file afterwards
+        QStringList prompts;
+    } cases[] = {
+        {"unnamed, clean", Unnamed, false, {}, {}, true, nullptr, {}},
+        {"unnamed, edited, No", Unnamed, true, {ResultNo}, {}, true, nullptr, {"Save changes to Untitled?"}},
+        {"unnamed, edited, Cancel", Unnamed, true, {ResultCancel}, {}, false, nullptr, {"Save changes to Untitled?"}},
+        {"unnamed, edited, Yes, saved as", Unnamed, true, {ResultYes}, {"new.sno"}, true, nullptr,
+         {"Save changes to Untitled?"}},
+        {"unnamed, edited, Yes, dialog cancelled", Unnamed, true, {ResultYes}, {""}, false, nullptr,
+         {"Save changes to Untitled?"}},
+        {"named, clean", Named, false, {}, {}, true, "old\n", {}},
+        {"named, edited, No", Named, true, {ResultNo}, {}, true, "old\n", {"Save changes to a.sno?"}},
+        {"named, edited, Cancel", Named, true, {ResultCancel}, {}, false, "old\n", {"Save changes to a.sno?"}},
+        {"named, edited, Yes", Named, true, {ResultYes}, {}, true, "edit old\n", {"Save changes to a.sno?"}},
+        {"Untitled, Yes, dialog cancelled", NamedUntitled, true, {ResultYes}, {""}, false, "old\n",
+         {"Save changes to Untitled?"}},
+        {"Untitled, Yes, overwrite declined", NamedUntitled, true, {ResultYes, ResultNo}, {"other.sno"}, false,
+         "old\n", {"Save changes to Untitled?", "other.sno already exists. OK to overwrite?"}},
+        {"Untitled, Yes, overwrite accepted", NamedUntitled, true, {ResultYes, ResultYes}, {"other.sno"}, true,
+         "old\n", {"Save changes to Untitled?", "other.sno already exists. OK to overwrite?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        const QString name = c.doc == NamedUntitled ? "Untitled" : "a.sno";
+        h.writeFile(name, "old\n");
+        h.writeFile("other.sno", "other\n");
+        if (c.doc != Unnamed) h.open(name);
+        else if (c.modified) type(h.window->editWin(), "edit ");
+        h.window->editWin()->setModifiedFlag(c.modified);
+        if (c.doc != Unnamed && c.modified) {
+            h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+            type(h.window->editWin(), "edit ");
+        }
+        h.script->shown.clear();
+        h.script->confirmations = c.confirmations;
+        for (const QString& f : c.saveAs) h.script->files.push_back(f.isEmpty() ? f : h.path(f));
+        EXPECT_EQ(h.window->OKtoCloseCurrentDoc(), c.closes);
+        EXPECT_EQ(h.script->texts("confirm"), c.prompts);
+        if (c.fileAfter) {
+            EXPECT_EQ(h.readFile(name), c.fileAfter);
+        }
+        if (c.what == std::string("unnamed, edited, Yes, saved as")) {
+            EXPECT_EQ(h.readFile("new.sno"), "edit \n");
+        }
+        if (c.what == std::string("Untitled, Yes, overwrite accepted")) {
+            EXPECT_EQ(h.readFile("other.sno"), "edit old\n");
+        }
+        if (c.what == std::string("Untitled, Yes, overwrite declined")) {
+            EXPECT_EQ(h.readFile("other.sno"), "other\n");
+        }
+    }
+}
+
+TEST(DocumentFiles, NewProgramAndOpen) {
+    Harness h;
+    h.window->newFileClickClick();
+    EXPECT_EQ(h.window->editWin()->textBytes(), "    OUTPUT = 'Hello World!'\r\nEND");
+    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_EQ(h.window->windowTitle(), "Travik : []");
+
+    // Open asks about the unsaved program, clears the error list and marks the document modified.
+    h.window->errorListBox()->addItem("old");
+    h.writeFile("b.sno", "L1\r\nL2\r\n");
+    h.script->confirmations = {ResultNo};
+    h.open("b.sno");
+    EXPECT_EQ(h.window->errorListBox()->count(), 0);
+    EXPECT_EQ(h.window->editWin()->textBytes(), "L1\r\nL2");
+    EXPECT_EQ(h.window->currentFile(), h.path("b.sno"));
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [b.sno]");
+    EXPECT_TRUE(h.window->editWin()->isModified());
+
+    // Save writes in the file's own line-break style and clears the flag.
+    h.window->saveMenuItemClick();
+    EXPECT_EQ(h.readFile("b.sno"), "L1\r\nL2\r\n");
+    EXPECT_FALSE(h.window->editWin()->isModified());
+}
+
+TEST(DocumentFiles, OpenFailureChangesNothingButTheErrorList) {
+    Harness h;
+    h.writeFile("a.sno", "keep\n");
+    h.open("a.sno");
+    h.window->editWin()->setModifiedFlag(false);
+    h.window->errorListBox()->addItem("x");
+    h.script->files = {h.path("nothere.sno")};
+    h.window->guarded([&] { h.window->openMenuItemClick(); });
+    EXPECT_EQ(h.script->texts("error").size(), 1);
+    EXPECT_EQ(h.window->errorListBox()->count(), 0);
+    EXPECT_EQ(h.window->editWin()->textBytes(), "keep");
+    EXPECT_EQ(h.window->currentFile(), h.path("a.sno"));
+    EXPECT_FALSE(h.window->editWin()->isModified());
+}
+
+TEST(DocumentFiles, SaveAsFlows) {
+    Harness h;
+    // Right after start-up Save opens the Save dialog; cancelling changes nothing.
+    h.window->saveMenuItemClick();
+    ASSERT_EQ(h.script->dialogs.size(), 1u);
+    EXPECT_EQ(h.script->dialogs[0].objectName, "SaveDialog");
+    EXPECT_EQ(h.script->dialogs[0].filter, "Snobol files (*.sno)|*.sno");
+    EXPECT_EQ(h.window->SaveFileAs(QString()), ResultCancel);
+
+    // A name without an extension is used as typed; a file named exactly Untitled is never saved in place.
+    type(h.window->editWin(), "X");
+    h.script->files = {h.path("Untitled")};
+    EXPECT_EQ(h.window->SaveFileAs(QString()), ResultYes);
+    EXPECT_EQ(h.readFile("Untitled"), "X\n");
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [Untitled]");
+    h.script->shown.clear();
+    h.window->saveMenuItemClick();
+    EXPECT_EQ(h.script->texts("dialog"), QStringList({"SaveDialog"}));
+
+    // untitled (lower case) is an ordinary name.
+    h.script->files = {h.path("untitled")};
+    h.window->saveAsMenuItemClick();
+    h.script->shown.clear();
+    type(h.window->editWin(), "Y");
+    h.window->saveMenuItemClick();
+    EXPECT_TRUE(h.script->shown.empty());
+    EXPECT_EQ(h.readFile("untitled"), "XY\n");
+
+    // Overwrite declined: nothing written, name unchanged, result 7.
+    h.writeFile("c.sno", "c\n");
+    h.script->files = {h.path("c.sno")};
+    h.script->confirmations = {ResultNo};
+    EXPECT_EQ(h.window->SaveFileAs(QString()), ResultNo);
+    EXPECT_EQ(h.readFile("c.sno"), "c\n");
+    EXPECT_EQ(h.window->currentFile(), h.path("untitled"));
+}
+
+TEST(DocumentFiles, CaptionShowsTheNamePart) {
+    Harness h;
+    h.window->setDocumentName(h.path("x.sno"));
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [x.sno]");
+#ifdef _WIN32
+    h.window->setDocumentName("C:/work/x.sno");
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [x.sno]");
+    h.window->setDocumentName("C:x.sno");
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [x.sno]");
+#else
+    h.window->setDocumentName("/work/a\\b:c.sno");
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [a\\b:c.sno]");
+#endif
+    h.window->setDocumentName(QString());
+    EXPECT_EQ(h.window->windowTitle(), "Travik : []");
+}
+
+TEST(EditCommands, TextSizeBoundsAreTestsNotClamps) {
+    Harness h;
+    Editor* e = h.window->editWin();
+    type(e, "abc");
+    e->setModifiedFlag(false);
+    const struct {
+        int from;
+        bool bigger;
+        int to;
+    } cases[] = {{11, true, 12}, {21, true, 22}, {22, true, 22}, {25, true, 25},
+                 {11, false, 10}, {9, false, 8}, {8, false, 8}, {5, false, 5}};
+    for (const auto& c : cases) {
+        e->setPointSize(c.from);
+        if (c.bigger) h.window->biggerTextmenuItemClick();
+        else h.window->smallerTextMenuItemClick();
+        EXPECT_EQ(e->pointSize(), c.to) << c.from;
+    }
+    EXPECT_EQ(e->textBytes(), "abc");
+    EXPECT_FALSE(e->isModified());
+}
+
+TEST(EditCommands, ClipboardUndoAndSelectAll) {
+    Harness h;
+    Editor* e = h.window->editWin();
+    QApplication::clipboard()->setText("clip");
+    h.window->cutMenuItemClick();  // nothing selected: nothing happens
+    h.window->undoMenuItemClick();  // empty history: nothing happens
+    EXPECT_EQ(QApplication::clipboard()->text(), "clip");
+    type(e, "one two");
+    e->setSelectionBytes(0, 3);
+    h.window->cutMenuItemClick();
+    EXPECT_EQ(e->textBytes(), " two");
+    EXPECT_EQ(QApplication::clipboard()->text(), "one");
+    h.window->undoMenuItemClick();
+    EXPECT_EQ(e->textBytes(), "one two");
+    h.window->selectAllMenuClick();
+    EXPECT_EQ(e->selectedBytes(), "one two");
+    h.window->pasteMenuItemClick();
+    EXPECT_EQ(e->textBytes(), "one");
+    EXPECT_TRUE(e->isModified());
+}
