@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace travik {
 
@@ -47,9 +49,12 @@ void writeFileAtomic(const QString& path, std::string_view bytes) {
     constexpr size_t kChunk = 1 << 20;
     for (size_t done = 0; done < bytes.size();) {
         const size_t n = std::min(kChunk, bytes.size() - done);
+        errno = 0;
         if (f.write(bytes.data() + done, static_cast<qint64>(n)) != static_cast<qint64>(n) ||
             f.error() != QFileDevice::NoError) {
-            const QString reason = f.errorString();
+            // Qt reports some failed writes as "Unknown error"; the system's reason is in errno.
+            const int code = errno;
+            const QString reason = code ? QString::fromLocal8Bit(std::strerror(code)) : f.errorString();
             f.cancelWriting();
             fail("Cannot write file", path, reason);
         }
