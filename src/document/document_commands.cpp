@@ -24,7 +24,7 @@ void TTMainForm::setDocumentName(const QString& name) {
 }
 
 void TTMainForm::newEmptyDocument() {
-    editWin_->loadText({});
+    editWin_->loadFileBytes({});
     editWin_->setModifiedFlag(false);
     lineBreak_ = platformLineBreak();
     setDocumentName(QString());
@@ -83,7 +83,7 @@ void TTMainForm::newFileClickClick() {
     if (!OKtoCloseCurrentDoc()) return;
     setDocumentName(QString());
     editWin_->setFocus();
-    editWin_->loadText(toEditorText(kNewProgram));
+    editWin_->loadFileBytes(kNewProgram);
     lineBreak_ = platformLineBreak();
     editWin_->setModifiedFlag(true);
 }
@@ -93,9 +93,9 @@ void TTMainForm::openMenuItemClick() {
     const QString path = ui_->fileDialog(this, OpenDialog);
     if (path.isEmpty()) return;
     errorListBox_->clear();
-    const std::string bytes = readFileBytes(path);
+    const FileBytes bytes = readFileBytes(path);
     lineBreak_ = detectLineBreak(bytes, platformLineBreak());
-    editWin_->loadText(toEditorText(bytes));
+    editWin_->loadFileBytes(bytes);
     setDocumentName(path);
     editWin_->setFocus();
     editWin_->setModifiedFlag(true);

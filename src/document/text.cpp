@@ -1,5 +1,7 @@
 #include "document/text.h"
 
+#include <algorithm>
+
 namespace travik {
 
 namespace {
@@ -56,6 +58,7 @@ LineBreak detectLineBreak(std::string_view text, LineBreak fallback) {
 
 std::vector<std::string_view> fileLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     forEachLine(bytes, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
@@ -63,20 +66,35 @@ std::vector<std::string_view> fileLines(std::string_view bytes) {
 std::vector<std::string_view> editorLines(std::string_view text) {
     std::vector<std::string_view> lines;
     if (text.empty()) return lines;
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     if (forEachLine(text, [&](std::string_view line) { lines.push_back(line); }))
         lines.push_back(std::string_view());
     return lines;
 }
 
+void toEditorTextPieces(std::string_view fileBytes, const std::function<void(std::string_view)>& sink) {
+    // A final line break starts no line: leave it out.
+    std::string_view text = fileBytes;
+    if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") text.remove_suffix(2);
+    else if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+
+    size_t runStart = 0;
+    for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            i += 2;  // already CR LF
+            continue;
+        }
+        sink(text.substr(runStart, i - runStart));
+        sink("\r\n");
+        runStart = ++i;
+    }
+    if (runStart < text.size()) sink(text.substr(runStart));
+}
+
 std::string toEditorText(std::string_view fileBytes) {
     std::string out;
     out.reserve(fileBytes.size() + fileBytes.size() / 16);
-    bool first = true;
-    forEachLine(fileBytes, [&](std::string_view line) {
-        if (!first) out += "\r\n";
-        out += line;
-        first = false;
-    });
+    toEditorTextPieces(fileBytes, [&](std::string_view piece) { out += piece; });
     return out;
 }
 

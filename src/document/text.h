@@ -3,6 +3,7 @@
 // joined by CR LF.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ std::vector<std::string_view> editorLines(std::string_view text);
 
 /// The editor text for a file's bytes: its lines joined by CR LF.
 std::string toEditorText(std::string_view fileBytes);
+
+/// The same text handed to sink in pieces, without building it whole: runs
+/// that already break with CR LF are passed on as they stand.
+void toEditorTextPieces(std::string_view fileBytes, const std::function<void(std::string_view)>& sink);
 
 /// The file bytes for the editor's text: every line followed by eol.
 std::string toFileText(std::string_view editorText, std::string_view eol);

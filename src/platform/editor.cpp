@@ -5,6 +5,8 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "document/text.h"
+
 namespace travik {
 
 // Scintilla's document loader, as its header declares it. It must not sit in
@@ -127,23 +129,40 @@ void Editor::updateNumberMarginWidth() {
     send(SCI_SETMARGINWIDTHN, kNumberMargin, width + 4);
 }
 
-void Editor::loadText(std::string_view text) {
-    auto* loader = reinterpret_cast<ScintillaLoader*>(send(SCI_CREATELOADER, text.size()));
-    void* doc = nullptr;
-    if (loader) {
-        constexpr size_t kChunk = 1 << 24;
-        bool ok = true;
-        for (size_t done = 0; ok && done < text.size(); done += kChunk)
-            ok = loader->AddData(text.data() + done, static_cast<ptrdiff_t>(std::min(kChunk, text.size() - done))) ==
-                 SC_STATUS_OK;
-        if (ok) doc = loader->ConvertToDocument();
-        else loader->Release();
+void Editor::loadFileBytes(std::string_view fileBytes) {
+    // No style bytes: the text is never coloured, and the document needs half the memory.
+    auto* loader = reinterpret_cast<ScintillaLoader*>(
+        send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16, SC_DOCUMENTOPTION_STYLES_NONE));
+    bool ok = loader != nullptr;
+    if (ok) {
+        // Small pieces (lines of a file that breaks with LF) are gathered up;
+        // long runs go to the loader as they stand.
+        std::string buffer;
+        constexpr size_t kBuffer = 1 << 20;
+        auto flush = [&] {
+            if (ok && !buffer.empty())
+                ok = loader->AddData(buffer.data(), static_cast<ptrdiff_t>(buffer.size())) == SC_STATUS_OK;
+            buffer.clear();
+        };
+        toEditorTextPieces(fileBytes, [&](std::string_view piece) {
+            if (piece.size() >= kBuffer / 4) {
+                flush();
+                if (ok) ok = loader->AddData(piece.data(), static_cast<ptrdiff_t>(piece.size())) == SC_STATUS_OK;
+                return;
+            }
+            buffer += piece;
+            if (buffer.size() >= kBuffer) flush();
+        });
+        flush();
     }
+    void* doc = ok ? loader->ConvertToDocument() : nullptr;
+    if (loader && !ok) loader->Release();
     if (doc) {
         send(SCI_SETDOCPOINTER, 0, reinterpret_cast<long>(doc));
         send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<long>(doc));
         applyDocumentSettings();
-    } else {  // out of memory for a second document: load in place
+    } else {  // no memory for a second document: load in place
+        const std::string text = toEditorText(fileBytes);
         send(SCI_CLEARALL);
         send(SCI_APPENDTEXT, text.size(), reinterpret_cast<long>(text.data()));
     }

@@ -15,9 +15,9 @@ class Editor : public QsciScintilla {
 public:
     explicit Editor(QWidget* parent = nullptr);
 
-    /// Replaces the whole text (CR LF-joined lines) through Scintilla's
-    /// document loader; clears undo history and change marks.
-    void loadText(std::string_view text);
+    /// Replaces the whole text with a file's lines, joined by CR LF, through
+    /// Scintilla's document loader; clears undo history and change marks.
+    void loadFileBytes(std::string_view fileBytes);
     /// The whole text; the view stays valid until the next edit.
     std::string_view textView();
     std::string textBytes();

@@ -16,28 +16,27 @@ namespace {
 
 }  // namespace
 
-std::string readFileBytes(const QString& path) {
+FileBytes readFileBytes(const QString& path) {
     QFile f(path);
     if (QFileInfo(path).isDir()) fail("Cannot open file", path, QStringLiteral("Is a directory"));
-    if (!f.open(QIODevice::ReadOnly)) fail("Cannot open file", path, f.errorString());
-    std::string bytes;
-    const qint64 size = f.size();
-    if (size > 0) bytes.resize(static_cast<size_t>(size));
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = f.read(bytes.data() + got, size - got);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail("Cannot open file", path, f.errorString());
+    // Files whose size the system does not report (pipes, /proc) read to the end.
+    size_t capacity = static_cast<size_t>(std::max<qint64>(f.size(), 0)) + 1;
+    auto data = std::unique_ptr<char[]>(new char[capacity]);
+    size_t got = 0;
+    for (;;) {
+        if (got == capacity) {
+            auto bigger = std::unique_ptr<char[]>(new char[capacity * 2]);
+            std::memcpy(bigger.get(), data.get(), got);
+            data = std::move(bigger);
+            capacity *= 2;
+        }
+        const qint64 n = f.read(data.get() + got, static_cast<qint64>(capacity - got));
         if (n < 0) fail("Cannot read file", path, f.errorString());
         if (n == 0) break;
-        got += n;
+        got += static_cast<size_t>(n);
     }
-    bytes.resize(static_cast<size_t>(got));
-    // Files whose size the system does not report (pipes, /proc) read to the end.
-    if (size == 0) {
-        const QByteArray rest = f.readAll();
-        if (f.error() != QFileDevice::NoError) fail("Cannot read file", path, f.errorString());
-        bytes.assign(rest.constData(), static_cast<size_t>(rest.size()));
-    }
-    return bytes;
+    return FileBytes(std::move(data), got);
 }
 
 void writeFileAtomic(const QString& path, std::string_view bytes) {

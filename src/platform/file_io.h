@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,8 +16,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The whole file as bytes; throws FileError.
-std::string readFileBytes(const QString& path);
+/// A file's bytes, read whole into a buffer that is not cleared first.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(std::unique_ptr<char[]> data, size_t size) : data_(std::move(data)), size_(size) {}
+    std::string_view view() const { return {data_.get(), size_}; }
+    operator std::string_view() const { return view(); }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+};
+
+/// The whole file; throws FileError.
+FileBytes readFileBytes(const QString& path);
 
 /// Replaces the file with bytes, or leaves it untouched and throws FileError.
 /// Keeps the target's permissions; a symbolic link keeps pointing at its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <unordered_map>
 #include <vector>
 
@@ -63,61 +64,97 @@ bool identifierLess(std::string_view a, std::string_view b) {
     return a.size() < b.size();
 }
 
-std::string crossReference(std::string_view fileBytes) {
+namespace {
+
+void appendNumber(std::string& out, long long n) {
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
+    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
+}
+
+size_t digitsOf(long long n) {
+    size_t d = 1;
+    for (; n >= 10; n /= 10) ++d;
+    return d;
+}
+
+// The listing, the separator and the rows, appended to out.
+void appendCrossReference(std::string& out, std::string_view fileBytes) {
     const auto lines = fileLines(fileBytes);
-    std::string result;
     std::string scan;
     scan.reserve(fileBytes.size() + lines.size() + 1);
-    result.reserve(fileBytes.size() + lines.size() * 8);
+    size_t listingBytes = 32;
     for (size_t i = 0; i < lines.size(); ++i) {
-        result += decimal(static_cast<long long>(i + 1));
-        result += "  ";
-        result += lines[i];
-        result += "\r\n";
         scan += lines[i];
         scan += "\r\n";
+        listingBytes += digitsOf(static_cast<long long>(i + 1)) + lines[i].size() + 4;
     }
     scan += ' ';
-    result += "\r\n------  Listing ------\r\n";
 
-    // Rows are kept by first appearance and put in identifier order at the end.
+    // Line numbers are kept per identifier in order of first appearance and
+    // written out in identifier order at the end.
     std::unordered_map<std::string_view, size_t> index;
     std::vector<std::string_view> names;
-    std::vector<std::string> rows;
+    std::vector<std::vector<int32_t>> occurrences;
     int32_t position = 1, line = 1;
     std::string identifier;
     const std::string_view scanText(scan);
     for (;;) {
         nextIdentifier(scanText, position, line, identifier);
         if (identifier.empty()) break;
-        const std::string_view name = scanText.substr(static_cast<size_t>(position) - 1 - identifier.size(),
-                                                      identifier.size());
-        const auto [it, inserted] = index.try_emplace(name, rows.size());
+        const std::string_view name =
+            scanText.substr(static_cast<size_t>(position) - 1 - identifier.size(), identifier.size());
+        const auto [it, inserted] = index.try_emplace(name, names.size());
         if (inserted) {
             names.push_back(name);
-            rows.push_back(identifier + "    " + decimal(line) + " ");
-        } else {
-            std::string& row = rows[it->second];
-            row += ", ";
-            row += decimal(line);
+            occurrences.emplace_back();
         }
+        occurrences[it->second].push_back(line);
     }
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t x, size_t y) { return identifierLess(names[x], names[y]); });
+    std::vector<size_t> order(names.size());
+    size_t rowBytes = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        rowBytes += names[i].size() + 8;
+        for (int32_t n : occurrences[i]) rowBytes += digitsOf(n) + 2;
+    }
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return identifierLess(names[x], names[y]); });
+
+    out.reserve(out.size() + listingBytes + rowBytes + 8);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        appendNumber(out, static_cast<long long>(i + 1));
+        out += "  ";
+        out += lines[i];
+        out += "\r\n";
+    }
+    out += "\r\n------  Listing ------\r\n";
     for (size_t i : order) {
-        result += rows[i];
-        result += "\r\n";
+        const auto& lineNumbers = occurrences[i];
+        out += names[i];
+        out += "    ";
+        appendNumber(out, lineNumbers[0]);
+        out += ' ';
+        for (size_t k = 1; k < lineNumbers.size(); ++k) {
+            out += ", ";
+            appendNumber(out, lineNumbers[k]);
+        }
+        out += "\r\n";
     }
-    return result;
+}
+
+}  // namespace
+
+std::string crossReference(std::string_view fileBytes) {
+    std::string out;
+    appendCrossReference(out, fileBytes);
+    return out;
 }
 
 std::string crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes) {
     std::string out = "Cross-reference of: ";
     out += sourcePath;
     out += "\r\n\r\n";
-    out += crossReference(fileBytes);
+    appendCrossReference(out, fileBytes);
     out += "\r\n";
     return out;
 }

@@ -1,0 +1,116 @@
+// The editor on a 1,000,000-line, ~30 MB file: open, save, Find Next and
+// Replace All through the window, as a user runs them.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "app/main_window.h"
+#include "document/find_dialog.h"
+#include "platform/editor.h"
+#include "snobol_corpus.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QLineEdit>
+
+using namespace travik;
+
+namespace {
+
+struct QuietUi : Ui {
+    QString file;
+    void showMessage(QWidget*, const QString&) override {}
+    int messageDlg(QWidget*, const QString&, bool) override { return ResultNo; }
+    void messageBox(QWidget*, const QString&, const QString&, int) override {}
+    bool inputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
+    QString fileDialog(QWidget*, const FileDialogSpec&) override { return file; }
+    bool errorBox(QWidget*, const QString&) override { return true; }
+};
+struct NoShell : Shell {
+    void openDocument(const QString&) override {}
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path = dir.filePath("big.sno");
+    QuietUi* ui = new QuietUi;
+    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
+    Fixture() {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        const std::string text = bench::generateSnobol(1'000'000);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.close();
+        ui->file = path;
+    }
+    ~Fixture() { window.editWin()->setModifiedFlag(false); }
+};
+
+Fixture& fixture() {
+    static Fixture* f = new Fixture;
+    return *f;
+}
+
+void BM_Open(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.window.editWin()->setModifiedFlag(false);
+        f.window.openMenuItemClick();
+    }
+    state.SetLabel(std::to_string(f.window.editWin()->lineCount()) + " lines");
+}
+
+void BM_Save(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.window.openMenuItemClick();
+    for (auto _ : state) f.window.saveMenuItemClick();
+}
+
+void BM_FindNextAcrossFile(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.window.editWin()->setModifiedFlag(false);
+    f.window.openMenuItemClick();
+    FindDialog* d = f.window.findDialog();
+    d->findEdit()->setText(QStringLiteral("NOT PRESENT"));
+    d->matchCaseBox()->setChecked(state.range(0) != 0);
+    for (auto _ : state) {
+        f.window.findMenuItemClick();
+        f.window.FindDialog1Find();
+    }
+    d->hide();
+}
+
+// 100,000 replacements (state 0) or 1.6 million (state 1).
+void BM_ReplaceAll(benchmark::State& state) {
+    Fixture& f = fixture();
+    FindDialog* d = f.window.replaceDialog();
+    d->findEdit()->setText(state.range(0) == 0 ? QStringLiteral("WORD") : QStringLiteral("N"));
+    d->replaceEdit()->setText(QStringLiteral("TOKEN"));
+    d->matchCaseBox()->setChecked(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.window.editWin()->setModifiedFlag(false);
+        f.window.openMenuItemClick();
+        f.window.replaceMenuItemClick();
+        state.ResumeTiming();
+        d->replaceAllButton()->click();
+    }
+    d->hide();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextAcrossFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
