@@ -1,6 +1,7 @@
 // The editor on a 1,000,000-line, ~30 MB file: open, save, Find Next and
 // Replace All through the window, as a user runs them.
 #include <QApplication>
+#include <cstring>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -81,11 +82,13 @@ void BM_FindNextAcrossFile(benchmark::State& state) {
     d->hide();
 }
 
-// 100,000 replacements (state 0) or 1.6 million (state 1).
+// About 100,000 replacements (state 0) or 1.6 million (state 1), as sed would
+// make them:  sed 's/COUNT<W>/TOKEN/g'  and  sed 's/N/TOKEN/g'.
 void BM_ReplaceAll(benchmark::State& state) {
     Fixture& f = fixture();
     FindDialog* d = f.window.replaceDialog();
-    d->findEdit()->setText(state.range(0) == 0 ? QStringLiteral("WORD") : QStringLiteral("N"));
+    const char* needle = state.range(0) == 0 ? "COUNT<W>" : "N";
+    d->findEdit()->setText(QString::fromLatin1(needle));
     d->replaceEdit()->setText(QStringLiteral("TOKEN"));
     d->matchCaseBox()->setChecked(true);
     for (auto _ : state) {
@@ -96,6 +99,12 @@ void BM_ReplaceAll(benchmark::State& state) {
         state.ResumeTiming();
         d->replaceAllButton()->click();
     }
+    f.window.editWin()->setModifiedFlag(false);
+    f.window.openMenuItemClick();
+    const std::string_view text = f.window.editWin()->textView();
+    size_t count = 0;
+    for (size_t p = text.find(needle); p != std::string_view::npos; p = text.find(needle, p + strlen(needle))) ++count;
+    state.SetLabel(std::to_string(count) + " replacements");
     d->hide();
 }
 

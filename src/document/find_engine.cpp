@@ -91,8 +91,13 @@ ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view 
     ReplaceEdit edit;
     size_t copied = 0;
     for (auto m = findForward(text, from, needle, matchCase); m; m = findForward(text, from, needle, matchCase)) {
-        if (edit.count == 0) edit.start = copied = m->start;
+        if (edit.count == 0) {
+            edit.start = copied = m->start;
+            const size_t rest = text.size() - m->start;
+            edit.text.reserve(replacement.size() <= needle.size() ? rest : rest + rest / 4);
+        }
         edit.text.append(text.substr(copied, m->start - copied));
+        edit.replacedAt.push_back(edit.text.size());
         edit.text.append(replacement);
         copied = from = m->start + m->length;
         ++edit.count;

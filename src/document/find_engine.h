@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace travik {
 
@@ -30,6 +31,7 @@ struct ReplaceEdit {
     size_t start = 0;
     size_t end = 0;
     std::string text;
+    std::vector<size_t> replacedAt;  ///< where each replacement begins in text
 };
 ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view needle,
                            std::string_view replacement, bool matchCase);

@@ -77,26 +77,37 @@ void TTMainForm::ReplaceDialog1Replace() {
     // as it stands, so that nothing inserted is searched again; one edit.
     const std::string_view text = editWin_->textView();
     size_t from = static_cast<size_t>(std::max(searchPos_, 0));
-    size_t start = 0, end = 0, count = 0;
-    std::string newText;
+    size_t start = 0, end = 0;
     if (haveMatch) {
         start = editWin_->selectionStartByte();
         end = editWin_->selectionEndByte();
         from = std::max(from, end);
-        newText = replacement;
-        count = 1;
     }
-    const ReplaceEdit rest = replaceAllFrom(text, from, ReplaceDialog1->findText(), replacement,
-                                           ReplaceDialog1->matchCase());
-    if (rest.count) {
-        if (count == 0) start = rest.start;
-        else newText.append(text.substr(end, rest.start - end));
-        newText += rest.text;
+    ReplaceEdit rest = replaceAllFrom(text, from, ReplaceDialog1->findText(), replacement, ReplaceDialog1->matchCase());
+    const size_t count = rest.count + (haveMatch ? 1 : 0);
+    std::string newText;
+    std::vector<size_t> replacedAt;  // offsets in newText
+    if (haveMatch) {
+        replacedAt.push_back(0);
+        newText = replacement;
+        if (rest.count) {
+            newText.reserve(newText.size() + rest.start - end + rest.text.size());
+            newText.append(text.substr(end, rest.start - end));
+            for (size_t offset : rest.replacedAt) replacedAt.push_back(newText.size() + offset);
+            newText += rest.text;
+            end = rest.end;
+        }
+    } else if (rest.count) {
+        start = rest.start;
         end = rest.end;
-        count += rest.count;
+        newText = std::move(rest.text);
+        replacedAt = std::move(rest.replacedAt);
     }
     if (count) {
-        editWin_->replaceRange(start, end, newText);
+        editWin_->replaceRange(start, end, newText, false);
+        // Only the lines that received a replacement count as changed.
+        for (size_t offset : replacedAt)
+            editWin_->markChangedLines(start + offset, start + offset + replacement.size());
         editWin_->setSelectionBytes(start + newText.size(), start + newText.size());
     }
     lastFindOk_ = false;

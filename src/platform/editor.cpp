@@ -190,11 +190,29 @@ std::string Editor::lineBytes(int line) {
     return std::string(textView().substr(start, end - start));
 }
 
-void Editor::replaceRange(size_t start, size_t end, std::string_view text) {
+void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
+    // Bulk edits go without Scintilla's change notices: QScintilla walks the
+    // whole document for each one. The flag and the change marks are kept here.
+    const long mask = send(SCI_GETMODEVENTMASK);
+    send(SCI_SETMODEVENTMASK, 0);
     send(SCI_BEGINUNDOACTION);
     send(SCI_SETTARGETRANGE, start, static_cast<long>(end));
     send(SCI_REPLACETARGET, text.size(), reinterpret_cast<long>(text.data()));
     send(SCI_ENDUNDOACTION);
+    send(SCI_SETMODEVENTMASK, mask);
+    modified_ = true;
+    if (markLines) markChangedLines(start, start + text.size());
+    updateNumberMarginWidth();
+}
+
+void Editor::markChangedLines(size_t from, size_t to) {
+    const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, from));
+    const int last = static_cast<int>(send(SCI_LINEFROMPOSITION, to));
+    for (int line = first; line <= last; ++line) {
+        const long marks = send(SCI_MARKERGET, line);
+        if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, line, kSavedMarker);
+        if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
+    }
 }
 
 void Editor::markChangesSaved() {
@@ -209,13 +227,8 @@ void Editor::markChangesSaved() {
 void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     modified_ = true;
-    const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, position));
-    const int last = (type & SC_MOD_INSERTTEXT) ? static_cast<int>(send(SCI_LINEFROMPOSITION, position + length))
-                                                : first;
-    for (int line = first; line <= last; ++line) {
-        send(SCI_MARKERDELETE, line, kSavedMarker);
-        if (!(send(SCI_MARKERGET, line) & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
-    }
+    const auto from = static_cast<size_t>(position);
+    markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + static_cast<size_t>(length) : from);
     if (linesAdded != 0) updateNumberMarginWidth();
 }
 

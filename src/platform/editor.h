@@ -25,8 +25,11 @@ public:
     int lineCount();
     std::string lineBytes(int line);
 
-    /// Replaces bytes [start, end) as one undoable edit.
-    void replaceRange(size_t start, size_t end, std::string_view text);
+    /// Replaces bytes [start, end) as one undoable edit; marks the lines of
+    /// the new text as changed unless markLines is false.
+    void replaceRange(size_t start, size_t end, std::string_view text, bool markLines = true);
+    /// Marks the lines holding bytes from..to as changed since the last save.
+    void markChangedLines(size_t from, size_t to);
 
     bool isModified() const { return modified_; }
     void setModifiedFlag(bool on) { modified_ = on; }

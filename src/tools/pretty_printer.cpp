@@ -20,6 +20,7 @@ long long columnsOf(int32_t level) { return static_cast<long long>(level) * 4; }
 
 void scanMarkers(std::string_view line, int32_t& level, int32_t& nextLevel, MarkerCounts& counts) {
     nextLevel = level;
+    if (line.find('/') == std::string_view::npos) return;  // no marker can stand here
     if (holds(line, "/WHILE")) {
         nextLevel = level + 1;
         ++counts.whileCount;
@@ -41,44 +42,51 @@ void scanMarkers(std::string_view line, int32_t& level, int32_t& nextLevel, Mark
     }
 }
 
-void indentLabelLine(std::string& line, int32_t level) {
-    std::string out;
+namespace {
+
+// Appends the layout of a line that does not begin with a blank; false when
+// the line stays as it is (no blank after a label).
+bool appendLabelLine(std::string& out, std::string_view line, int32_t level) {
     if (!line.empty() && (line[0] == '*' || line[0] == '+' || line[0] == '.')) {
         out += line[0];
         out += ' ';
         appendBlanks(out, columnsOf(level) - 2);
-        out += trimControls(std::string_view(line).substr(1));
-    } else {
-        const size_t blank = line.find(' ');
-        if (blank == std::string::npos) return;
-        const std::string_view text(line);
-        out += trimControls(text.substr(0, blank));
-        out += ' ';
-        appendBlanks(out, columnsOf(level) - static_cast<long long>(blank + 1));
-        out += trimControls(text.substr(blank + 1));
+        out += trimControls(line.substr(1));
+        return true;
     }
-    line = std::move(out);
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return false;
+    out += trimControls(line.substr(0, blank));
+    out += ' ';
+    appendBlanks(out, columnsOf(level) - static_cast<long long>(blank + 1));
+    out += trimControls(line.substr(blank + 1));
+    return true;
+}
+
+}  // namespace
+
+void indentLabelLine(std::string& line, int32_t level) {
+    std::string out;
+    if (appendLabelLine(out, line, level)) line = std::move(out);
 }
 
 PrettyResult prettyPrint(const std::vector<std::string_view>& lines) {
     PrettyResult result;
-    result.lines.reserve(lines.size());
+    size_t bytes = 0;
+    for (std::string_view line : lines) bytes += line.size() + 2;
+    result.text.reserve(bytes + bytes / 4);
     int32_t nextLevel = 1;
-    for (std::string_view line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (i) result.text += "\r\n";
         int32_t level = nextLevel;
         scanMarkers(line, level, nextLevel, result.counts);
         // A tab in column 1 starts an unlabelled statement, just as a blank does.
         if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            std::string out;
-            const std::string_view body = trimControls(line);
-            out.reserve(static_cast<size_t>(columnsOf(level > 0 ? level : 0)) + body.size());
-            appendBlanks(out, columnsOf(level));
-            out += body;
-            result.lines.push_back(std::move(out));
-        } else {
-            std::string out(line);
-            indentLabelLine(out, level);
-            result.lines.push_back(std::move(out));
+            appendBlanks(result.text, columnsOf(level));
+            result.text += trimControls(line);
+        } else if (!appendLabelLine(result.text, line, level)) {
+            result.text += line;
         }
     }
     return result;

@@ -25,7 +25,7 @@ void scanMarkers(std::string_view line, int32_t& level, int32_t& nextLevel, Mark
 void indentLabelLine(std::string& line, int32_t level);
 
 struct PrettyResult {
-    std::vector<std::string> lines;  ///< one per input line
+    std::string text;  ///< the new lines joined by CR LF, as many as went in
     MarkerCounts counts;
 };
 

@@ -30,13 +30,7 @@ void TTMainForm::doPrettyPrint() {
 
     const std::string_view text = editWin_->textView();
     const PrettyResult result = prettyPrint(editorLines(text));
-    std::string laidOut;
-    laidOut.reserve(text.size() + text.size() / 4);
-    for (size_t i = 0; i < result.lines.size(); ++i) {
-        if (i) laidOut += "\r\n";
-        laidOut += result.lines[i];
-    }
-    editWin_->replaceRange(0, text.size(), laidOut);
+    editWin_->replaceRange(0, text.size(), result.text);
     editWin_->setModifiedFlag(true);
     markerCounts_ = result.counts;
     for (const std::string& warning : unmatchedMarkerMessages(result.counts))

@@ -8,11 +8,19 @@ using namespace travik;
 
 namespace {
 
-std::vector<std::string> pretty(const std::vector<std::string_view>& lines) { return prettyPrint(lines).lines; }
+// The laid-out lines; as many as went in.
+std::vector<std::string> pretty(const std::vector<std::string_view>& lines) {
+    const std::string text = prettyPrint(lines).text;
+    std::vector<std::string> out;
+    for (std::string_view line : editorLines(text)) out.emplace_back(line);
+    if (lines.size() == 1 && text.empty()) out.emplace_back();
+    EXPECT_EQ(out.size(), lines.size());
+    return out;
+}
 
 std::string prettyText(std::string_view text) {
     std::string out;
-    for (const std::string& line : prettyPrint(fileLines(text)).lines) out += line + "\n";
+    for (const std::string& line : pretty(fileLines(text))) out += line + "\n";
     return out;
 }
 
