@@ -106,8 +106,7 @@ void TTMainForm::ReplaceDialog1Replace() {
     if (count) {
         editWin_->replaceRange(start, end, newText, false);
         // Only the lines that received a replacement count as changed.
-        for (size_t offset : replacedAt)
-            editWin_->markChangedLines(start + offset, start + offset + replacement.size());
+        editWin_->markChangedPieces(start, newText, replacedAt, replacement.size());
         editWin_->setSelectionBytes(start + newText.size(), start + newText.size());
     }
     lastFindOk_ = false;

@@ -215,6 +215,25 @@ void Editor::markChangedLines(size_t from, size_t to) {
     }
 }
 
+void Editor::markChangedPieces(size_t start, std::string_view text, const std::vector<size_t>& offsets,
+                               size_t length) {
+    long line = send(SCI_LINEFROMPOSITION, start);
+    long lastMarked = -1;
+    size_t counted = 0;
+    for (size_t offset : offsets) {
+        line += std::count(text.begin() + static_cast<ptrdiff_t>(counted), text.begin() + static_cast<ptrdiff_t>(offset), '\n');
+        counted = offset;
+        const long lastLine = line + std::count(text.begin() + static_cast<ptrdiff_t>(offset),
+                                                text.begin() + static_cast<ptrdiff_t>(std::min(offset + length, text.size())), '\n');
+        for (long l = std::max(line, lastMarked + 1); l <= lastLine; ++l) {
+            const long marks = send(SCI_MARKERGET, l);
+            if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, l, kSavedMarker);
+            if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, l, kUnsavedMarker);
+        }
+        lastMarked = std::max(lastMarked, lastLine);
+    }
+}
+
 void Editor::markChangesSaved() {
     for (int line = static_cast<int>(send(SCI_MARKERNEXT, 0, 1 << kUnsavedMarker)); line >= 0;
          line = static_cast<int>(send(SCI_MARKERNEXT, line + 1, 1 << kUnsavedMarker))) {

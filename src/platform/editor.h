@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace travik {
 
@@ -30,6 +31,9 @@ public:
     void replaceRange(size_t start, size_t end, std::string_view text, bool markLines = true);
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
+    /// Marks the lines of the pieces of text, which now stands at start, that
+    /// begin at each offset and run for length bytes.
+    void markChangedPieces(size_t start, std::string_view text, const std::vector<size_t>& offsets, size_t length);
 
     bool isModified() const { return modified_; }
     void setModifiedFlag(bool on) { modified_ = on; }
