@@ -67,7 +67,13 @@ void TTMainForm::ReplaceDialog1Replace() {
     const bool haveMatch = lastFindOk_ && editWin_->selectionEndByte() > editWin_->selectionStartByte();
     const std::string replacement = ReplaceDialog1->replaceText();
     if (!ReplaceDialog1->replaceAllOption()) {
-        if (haveMatch) editWin_->replaceSelectedBytes(replacement);
+        if (haveMatch) {
+            // The next search starts after the inserted text: never inside it,
+            // and never past a match that a shorter replacement moved back.
+            const size_t start = editWin_->selectionStartByte();
+            editWin_->replaceSelectedBytes(replacement);
+            searchPos_ = static_cast<int>(start + replacement.size());
+        }
         lastFindOk_ = false;
         extendSelection(*editWin_, 0);
         return;

@@ -1,1 +1,193 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include "document/find_dialog.h"
+#include "fake_seams.h"
+#include "platform/editor.h"
+
+using namespace travik;
+using namespace travik::testing;
+
+namespace {
+
+struct FindFixture {
+    Harness h;
+    Editor* e;
+    FindDialog* find;
+    FindDialog* replace;
+    explicit FindFixture(const std::string& text) {
+        e = h.window->editWin();
+        e->loadFileBytes(text);
+        find = h.window->findDialog();
+        replace = h.window->replaceDialog();
+    }
+    // The selection as 1-based first and last positions, the way a user counts.
+    std::pair<size_t, size_t> selection() const { return {e->selectionStartByte() + 1, e->selectionEndByte()}; }
+    void findNext(const char* what, bool matchCase = false) {
+        find->findEdit()->setText(what);
+        find->matchCaseBox()->setChecked(matchCase);
+        find->findNextButton()->click();
+    }
+    void setReplace(const char* what, const char* with) {
+        replace->findEdit()->setText(what);
+        replace->replaceEdit()->setText(with);
+    }
+    QStringList boxes() const {
+        QStringList out;
+        for (const Shown& s : h.script->shown)
+            if (s.kind == "box") out << s.caption + "|" + s.text + "|" + QString::number(s.flags);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(FindReplace, FindNextWalksForwardAndStartsOverAfterAMiss) {
+    FindFixture f("abc x abc");
+    f.h.window->findMenuItemClick();
+    EXPECT_TRUE(f.find->isVisible());
+    f.findNext("abc");
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{1}, size_t{3}));
+    f.findNext("abc");
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{7}, size_t{9}));
+    f.findNext("abc");
+    EXPECT_EQ(f.boxes(), QStringList({"Find|Text was not found!|48"}));
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{7}, size_t{9}));  // untouched by a miss
+    f.findNext("abc");
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{1}, size_t{3}));
+}
+
+TEST(FindReplace, MatchesNeverOverlapAndCaseIsAnOption) {
+    FindFixture f("aaaa\r\nEND");
+    f.findNext("aa");
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{1}, size_t{2}));
+    f.findNext("aa");
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{3}, size_t{4}));
+    f.h.window->findMenuItemClick();  // reopening restarts at the top
+    EXPECT_EQ(f.h.window->searchPos(), 0);
+    f.findNext("end", false);
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{7}, size_t{9}));  // CR LF counts two
+    f.h.window->findMenuItemClick();
+    f.findNext("end", true);
+    EXPECT_EQ(f.boxes(), QStringList({"Find|Text was not found!|48"}));
+    f.findNext("", false);  // an empty text never matches
+    EXPECT_EQ(f.boxes().size(), 2);
+}
+
+TEST(FindReplace, ReplaceUsesTheFoundMatchThenSearchesAgain) {
+    FindFixture f("abc abc abc");
+    f.h.window->replaceMenuItemClick();
+    f.setReplace("abc", "X");
+    f.replace->findNextButton()->click();  // Find Next, then Replace: no second search
+    f.replace->replaceButton()->click();
+    EXPECT_EQ(f.e->textBytes(), "X abc abc");
+    EXPECT_FALSE(f.h.window->lastFindOk());
+    f.replace->replaceButton()->click();  // each press searches first
+    EXPECT_EQ(f.e->textBytes(), "X X abc");
+    f.replace->replaceButton()->click();
+    EXPECT_EQ(f.e->textBytes(), "X X X");
+    EXPECT_TRUE(f.boxes().isEmpty());
+    f.replace->replaceButton()->click();
+    EXPECT_EQ(f.boxes(), QStringList({"Replace|Text was not found!|48"}));
+}
+
+TEST(FindReplace, ReplaceAllCounts) {
+    const struct {
+        const char* text;
+        const char* expected;
+        const char* message;
+    } cases[] = {
+        {"abc 1 abc 2 abc", "xyz 1 xyz 2 xyz", "Replace|3  replacements made.|64"},
+        {"one abc", "one xyz", "Replace|1  replacements made.|64"},
+        {"nothing here", "nothing here", "Replace|0  replacements made.|64"},
+    };
+    for (const auto& c : cases) {
+        FindFixture f(c.text);
+        f.h.window->replaceMenuItemClick();
+        f.setReplace("abc", "xyz");
+        f.replace->replaceAllButton()->click();
+        EXPECT_EQ(f.e->textBytes(), c.expected);
+        EXPECT_EQ(f.boxes(), QStringList({c.message}));  // never "not found" during Replace All
+    }
+}
+
+TEST(FindReplace, ReplaceAllAfterTheLastMatchStartsFromTheTop) {
+    FindFixture f("abc abc abc");
+    f.h.window->replaceMenuItemClick();
+    f.setReplace("abc", "X");
+    for (int i = 0; i < 3; ++i) f.replace->findNextButton()->click();
+    EXPECT_EQ(f.selection(), std::make_pair(size_t{9}, size_t{11}));
+    f.replace->replaceButton()->click();
+    f.replace->replaceAllButton()->click();
+    EXPECT_EQ(f.e->textBytes(), "X X X");
+    EXPECT_EQ(f.boxes().last(), "Replace|2  replacements made.|64");
+}
+
+TEST(FindReplace, ReplaceAllEndsAndIsOneUndoStep) {
+    const struct {
+        const char *text, *what, *with, *expected, *message;
+    } cases[] = {
+        {"a a a", "a", "aa", "aa aa aa", "3  replacements made."},
+        {"abc-abc", "abc", "xabcx", "xabcx-xabcx", "2  replacements made."},
+    };
+    for (const auto& c : cases) {
+        FindFixture f(c.text);
+        f.h.window->replaceMenuItemClick();
+        f.setReplace(c.what, c.with);
+        f.replace->replaceAllButton()->click();
+        EXPECT_EQ(f.e->textBytes(), c.expected);
+        EXPECT_TRUE(f.boxes().last().contains(c.message));
+        EXPECT_TRUE(f.e->isModified());
+        f.h.window->undoMenuItemClick();
+        EXPECT_EQ(f.e->textBytes(), c.text);
+    }
+}
+
+TEST(FindReplace, CaseInsensitiveSelectionCoversTheMatchedBytes) {
+    FindFixture f("\xff \xc5\xbf" "ee and END");  // an invalid byte, then a long s (2 bytes)
+    f.findNext("SEE");
+    EXPECT_EQ(f.e->selectedBytes(), "\xc5\xbf" "ee");
+    f.findNext("end");
+    EXPECT_EQ(f.e->selectedBytes(), "END");
+}
+
+TEST(FindReplace, DialogsShareTheSearchAndKeys) {
+    FindFixture f("abc abc");
+    f.findNext("abc");
+    f.h.window->replaceMenuItemClick();  // opening resets the position, not lastFindOk
+    EXPECT_EQ(f.h.window->searchPos(), 0);
+    EXPECT_TRUE(f.h.window->lastFindOk());
+    f.setReplace("abc", "Z");
+    f.replace->replaceButton()->click();  // uses the selection made by the Find dialog
+    EXPECT_EQ(f.e->textBytes(), "Z abc");
+
+    // Enter means Find Next; Escape closes.
+    f.find->show();
+    f.find->findEdit()->setText("abc");
+    QTest::keyClick(f.find->findEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.e->selectedBytes(), "abc");
+    QTest::keyClick(f.find, Qt::Key_Escape);
+    EXPECT_FALSE(f.find->isVisible());
+}
+
+// Replace goes on after the text it inserted, and never replaces a selection
+// that no search made.
+TEST(FindReplace, ReplaceNeverTouchesTextItDidNotFind) {
+    FindFixture f("a a");
+    f.h.window->replaceMenuItemClick();
+    f.setReplace("a", "aa");
+    f.replace->replaceButton()->click();
+    f.replace->replaceButton()->click();
+    EXPECT_EQ(f.e->textBytes(), "aa aa");
+    f.replace->replaceButton()->click();
+    EXPECT_EQ(f.boxes(), QStringList({"Replace|Text was not found!|48"}));
+    EXPECT_EQ(f.e->textBytes(), "aa aa");
+
+    f.e->setSelectionBytes(0, 2);  // the user's own selection
+    f.setReplace("zzz", "Q");
+    f.replace->replaceButton()->click();
+    EXPECT_EQ(f.e->textBytes(), "aa aa");
+}
