@@ -1,1 +1,109 @@
 #include <gtest/gtest.h>
+
+#include "fake_seams.h"
+
+using namespace travik;
+using namespace travik::testing;
+
+namespace {
+
+const QString kChooseQuestion =
+    "When the following window appears, browse to a snobol?.exe  or  spitbol?.exe file\r\n\r\n"
+    "  and click \"open\".  \r\n\r\nDo you wish to continue?";
+
+}  // namespace
+
+TEST(Settings, StartUpReadsSnobolIni) {
+    {
+        Harness h;  // no snobol.ini
+        EXPECT_TRUE(h.window->snobolSystem().isEmpty());
+        h.window->saveMenuItemClick();
+        EXPECT_TRUE(h.script->dialogs.at(0).initialDir.isEmpty());
+    }
+    {
+        Harness h(" \t/opt/snobol4/bin/snobol4 \r\n\t/home/ann/sno  \r\nignored\r\n", true);
+        EXPECT_EQ(h.window->snobolSystem(), "/opt/snobol4/bin/snobol4");
+        EXPECT_EQ(h.window->dialogDir(), "/home/ann/sno");
+        h.window->saveMenuItemClick();
+        h.script->files = {QString()};
+        h.window->openMenuItemClick();
+        ASSERT_EQ(h.script->dialogs.size(), 2u);
+        EXPECT_EQ(h.script->dialogs[0].initialDir, "/home/ann/sno");
+        EXPECT_EQ(h.script->dialogs[1].objectName, "OpenDialog");
+        EXPECT_EQ(h.script->dialogs[1].filter, "Sno files  (*.sno)|*.sno");
+        EXPECT_EQ(h.script->dialogs[1].initialDir, "/home/ann/sno");
+    }
+    {
+        Harness h("   \r\n/x\r\n", true);  // a blank first line: not configured
+        EXPECT_TRUE(h.window->snobolSystem().isEmpty());
+        EXPECT_EQ(h.window->dialogDir(), "/x");
+    }
+}
+
+TEST(Settings, ChooseSnobolSystem) {
+    Harness h("/old/snobol4\r\n/dialogs\r\n", true);
+    // No, or cancelling the dialog, changes nothing and writes nothing.
+    h.script->confirmations = {ResultNo};
+    h.window->chooseSystemMenuItemClick();
+    h.script->confirmations = {ResultYes};
+    h.script->files = {QString()};
+    h.window->chooseSystemMenuItemClick();
+    EXPECT_EQ(h.window->snobolSystem(), "/old/snobol4");
+    EXPECT_EQ(h.readFile("snobol.ini"), "/old/snobol4\r\n/dialogs\r\n");
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({kChooseQuestion, kChooseQuestion}));
+    EXPECT_TRUE(h.script->texts("message").isEmpty());
+
+    // After a run has moved the current folder, Choose still writes into startDir.
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    h.script->confirmations = {ResultYes};
+    h.script->files = {"/usr/local/bin/spitbol"};
+    h.window->chooseSystemMenuItemClick();
+    EXPECT_EQ(h.window->snobolSystem(), "/usr/local/bin/spitbol");
+    EXPECT_EQ(h.readFile("snobol.ini"), "/usr/local/bin/spitbol\r\n");
+    EXPECT_EQ(QDir(QDir::currentPath()), QDir(h.window->startDir()));
+    EXPECT_EQ(h.script->dialogs.back().objectName, "OpenDialogExe");
+    EXPECT_EQ(h.script->dialogs.back().title, "Selecting Snobol compiler  .exe file");
+    EXPECT_TRUE(h.script->dialogs.back().filter.isEmpty());
+    EXPECT_EQ(h.script->texts("message"),
+              QStringList({"This program will now make use of this Snobol system: \r\n\r\n/usr/local/bin/spitbol\r\n\r\n"
+                           "   -  configuration completed.\r\nRe-run this editor for the change to take effect.\r\n\r\n  "}));
+}
+
+TEST(Settings, ShowHelpAndFragments) {
+    Harness h;
+    h.window->ShowChosenInterpClick();
+    h.window->helpMenuItemClick();
+    EXPECT_EQ(h.script->texts("message"),
+              QStringList({"This program has not been informed about an snobol System.",
+                           "Not configured yet - look attravikhelp.txt  with a text editor."}));
+    EXPECT_TRUE(h.script->opened.isEmpty());
+
+    // Fragments work without a system, from startDir whatever the current folder.
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    h.window->FragmentsButtonClick();
+    EXPECT_EQ(h.script->opened, QStringList({"travikfragments.txt"}));
+    EXPECT_EQ(QDir(h.script->openedFrom.last()), QDir(h.window->startDir()));
+
+    // Help right after choosing a system, in the same run.
+    h.script->confirmations = {ResultYes};
+    h.script->files = {"/usr/bin/snobol4"};
+    h.window->chooseSystemMenuItemClick();
+    h.script->shown.clear();
+    h.window->helpMenuItemClick();
+    EXPECT_EQ(h.script->opened.last(), h.window->startDir() + "/travikhelp.txt");
+    h.window->ShowChosenInterpClick();
+    EXPECT_EQ(h.script->texts("message"),
+              QStringList({"This program will use this snobol system:\r\n          /usr/bin/snobol4\r\n "}));
+}
+
+TEST(Settings, AboutNamesVersionsAndSystem) {
+    Harness h;
+    h.window->MenuItem5Click();
+    ASSERT_EQ(h.script->texts("box").size(), 1);
+    const QString about = h.script->texts("box")[0];
+    EXPECT_TRUE(about.startsWith("Travik " TRAVIK_VERSION));
+    EXPECT_TRUE(about.contains("QScintilla"));
+    EXPECT_TRUE(about.contains("No SNOBOL system is chosen yet"));
+}

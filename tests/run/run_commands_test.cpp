@@ -1,1 +1,72 @@
+#include <QListWidget>
 #include <gtest/gtest.h>
+
+#include "fake_seams.h"
+#include "platform/editor.h"
+
+using namespace travik;
+using namespace travik::testing;
+
+TEST(Run, GuardsSaveNothing) {
+    Harness h;
+    h.window->newFileClickClick();
+    h.window->runButtonClick();
+    EXPECT_EQ(h.script->texts("message"), QStringList({"No program !  (not saved?)"}));
+
+    h.writeFile("a.sno", "old\n");
+    h.script->confirmations = {ResultNo};
+    h.open("a.sno");
+    h.window->runButtonClick();
+    EXPECT_EQ(h.script->texts("message").last(), "No Snobol system has been set up - please see:  Tools | Configure.");
+    EXPECT_EQ(h.readFile("a.sno"), "old\n");
+    EXPECT_FALSE(QFile::exists(h.path("docomp.bat")));
+    EXPECT_TRUE(h.script->opened.isEmpty());
+}
+
+TEST(Run, SavesWritesTheBatchFileAndHandsItOver) {
+    Harness h("/opt/100%/snobol4\r\n", true);
+    QDir(h.dir.path()).mkdir("src");
+    h.writeFile("src/hello.sno", "    OUTPUT = 'Hello World!'\nEND\n");
+    h.open("src/hello.sno");
+    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 2, "* ");
+    h.window->errorListBox()->addItem("x");
+    h.window->runButtonClick();
+    EXPECT_EQ(h.readFile("src/hello.sno"), "*     OUTPUT = 'Hello World!'\nEND\n");
+    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_EQ(h.window->errorListBox()->count(), 0);
+    const std::string src = h.path("src/hello.sno").toStdString();
+    EXPECT_EQ(h.readFile("src/docomp.bat"), "\"/opt/100%%/snobol4\" \"" + src + "\" \r\npause\r\n");
+    EXPECT_EQ(h.script->opened, QStringList({h.path("src/docomp.bat")}));
+    EXPECT_EQ(QDir(h.script->openedFrom.last()), QDir(h.path("src")));
+
+    // A template is used by the next run; Cancel keeps it; an empty text unsets it.
+    h.script->inputs = {{true, "-b MYFILE -o MYFILE.out"}, {false, "ignored"}};
+    h.window->setCommandLineArgsClickClick();
+    h.window->setCommandLineArgsClickClick();
+    h.window->showCommLineArgsMenuClick();
+    EXPECT_EQ(h.script->texts("message").last(), "Command line is:\n\n-b MYFILE -o MYFILE.out");
+    EXPECT_EQ(h.script->shown[h.script->shown.size() - 2].caption, "Enter Command-Line, ");
+    EXPECT_EQ(h.script->shown[h.script->shown.size() - 2].text,
+              "Enter command-line , using MYFILE to stand for your source file name");
+    h.window->runButtonClick();
+    EXPECT_EQ(h.readFile("src/docomp.bat"),
+              "\"/opt/100%%/snobol4\" -b  \"" + src + "\" -o  \"" + src + "\".out\r\npause\r\n");
+    h.window->ClearCLAClick();
+    h.window->showCommLineArgsMenuClick();
+    EXPECT_EQ(h.script->texts("message").last(), "Command line unset.");
+    h.script->inputs = {{true, "-x"}, {true, ""}};
+    h.window->setCommandLineArgsClickClick();
+    h.window->setCommandLineArgsClickClick();
+    EXPECT_TRUE(h.window->commandLineTemplate().isEmpty());
+}
+
+TEST(Run, AFailedSaveStopsBeforeTheShell) {
+    Harness h("/usr/bin/snobol4\r\n", true);
+    QDir(h.dir.path()).mkdir("folder.sno");
+    h.window->setDocumentName(h.path("folder.sno"));
+    h.window->guarded([&] { h.window->runButtonClick(); });
+    EXPECT_EQ(h.script->texts("error").size(), 1);
+    EXPECT_TRUE(h.script->opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(h.path("docomp.bat")));
+}

@@ -1,1 +1,94 @@
 #include <gtest/gtest.h>
+
+#include "fake_seams.h"
+#include "platform/editor.h"
+
+using namespace travik;
+using namespace travik::testing;
+
+namespace {
+
+void typeAtStart(Editor* e, const char* text) {
+    e->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    e->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, strlen(text), text);
+}
+
+}  // namespace
+
+TEST(Tools, EachToolSavesUnsavedEditsFirst) {
+    for (void (TTMainForm::*tool)() : {&TTMainForm::newUnitppClick, &TTMainForm::XrefSpellButtonClick,
+                                       &TTMainForm::warnClick}) {
+        Harness h;
+        h.writeFile("a.sno", "X = 1\n");
+        h.open("a.sno");
+        typeAtStart(h.window->editWin(), " ");
+        (h.window.get()->*tool)();
+        EXPECT_EQ(h.readFile("a.sno"), " X = 1\n");
+    }
+}
+
+TEST(Tools, PrettyLaysOutInOneUndoableStepAndKeepsABackup) {
+    Harness h;
+    h.writeFile("p.sno", "* /WHILE\n X = 1\n* /WEND\n /IF\n");
+    h.open("p.sno");
+    h.window->newUnitppClick();
+    EXPECT_EQ(h.window->editWin()->textBytes(), "*   /WHILE\r\n        X = 1\r\n*   /WEND\r\n    /IF");
+    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_EQ(h.readFile("backup-pretty-sno.txt"), "* /WHILE\n X = 1\n* /WEND\n /IF\n");
+    EXPECT_EQ(h.readFile("p.sno"), "* /WHILE\n X = 1\n* /WEND\n /IF\n");
+    EXPECT_EQ(h.script->texts("message"), QStringList({"Warning - /IF - /FI unmatched, 1  and 0 occurrences."}));
+    h.window->undoMenuItemClick();
+    EXPECT_EQ(h.window->editWin()->textBytes(), "* /WHILE\r\n X = 1\r\n* /WEND\r\n /IF");
+}
+
+TEST(Tools, PrettyWithoutANameOrOnAnEmptyDocument) {
+    Harness h;
+    h.window->newFileClickClick();
+    h.window->guarded([&] { h.window->newUnitppClick(); });
+    EXPECT_EQ(h.script->texts("error").size(), 1);
+    EXPECT_EQ(h.window->editWin()->textBytes(), "    OUTPUT = 'Hello World!'\r\nEND");
+    EXPECT_FALSE(QFile::exists(h.path("backup-pretty-sno.txt")));
+
+    h.writeFile("empty.sno", "");
+    h.script->confirmations = {ResultNo};
+    h.open("empty.sno");
+    h.window->newUnitppClick();
+    EXPECT_EQ(h.window->editWin()->textBytes(), "");
+    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_EQ(h.readFile("backup-pretty-sno.txt"), "");
+    EXPECT_TRUE(h.script->texts("message").isEmpty());
+}
+
+TEST(Tools, CrossRefWritesBesideTheSourceAndHandsItOver) {
+    Harness h;
+    h.writeFile("down.sno", "* count down\r\n        N = N - 1 :S(END)\r\nEND\r\n");
+    h.open("down.sno");
+    h.window->XrefSpellButtonClick();
+    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_EQ(h.script->opened, QStringList({h.path("crossref-result.txt")}));
+    const std::string out = h.readFile("crossref-result.txt");
+    EXPECT_EQ(out.substr(0, out.find("\r\n")), "Cross-reference of: " + h.path("down.sno").toStdString());
+    EXPECT_NE(out.find("END    2 , 3\r\nN    2 , 2\r\nS    2 \r\n\r\n"), std::string::npos);
+}
+
+TEST(Tools, WithoutAFileCrossRefAndWarningsAskForASave) {
+    Harness h;
+    h.window->newFileClickClick();
+    h.window->XrefSpellButtonClick();
+    h.window->warnClick();
+    EXPECT_EQ(h.script->texts("message"), QStringList({"Please save the file first", "Please save the file first"}));
+    EXPECT_TRUE(h.script->opened.isEmpty());
+    EXPECT_TRUE(h.window->editWin()->isModified());
+}
+
+TEST(Tools, WarningsShowTheReport) {
+    Harness h;
+    h.writeFile("w.sno", "* check (demo\n        X = SIZE('abc'\n        OUTPUT = 'it' 's\nEND\n");
+    h.open("w.sno");
+    h.window->warnClick();
+    EXPECT_EQ(h.script->texts("message"),
+              QStringList({"Warnings, hints - might not be actual errors:\r\nOdd number of ' in code\r\n"
+                           "Over whole file: 1  of:   (      and      0  of:     )\r\n"
+                           "line 2    unbalanced (   and   )\r\n\r\nline 3  Odd number of ' in code\r\n\r\n"}));
+    EXPECT_FALSE(h.window->editWin()->isModified());
+}
