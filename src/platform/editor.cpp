@@ -64,6 +64,8 @@ Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
     send(SCI_SETMARGINTYPEN, kFoldMargin, SC_MARGIN_SYMBOL);
     send(SCI_SETMARGINMASKN, kFoldMargin, SC_MASK_FOLDERS);
     send(SCI_SETMARGINWIDTHN, kFoldMargin, 10);
+    send(SCI_SETFOLDMARGINCOLOUR, 1, rgb(255, 255, 255));
+    send(SCI_SETFOLDMARGINHICOLOUR, 1, rgb(255, 255, 255));
     for (int m = 0; m < 5; ++m) send(SCI_SETMARGINSENSITIVEN, m, 0);
     for (int b = 0; b < 10; ++b) {
         send(SCI_MARKERDEFINE, kBookmarkFirst + b, SC_MARK_CHARACTER + '0' + b);
