@@ -22,12 +22,16 @@ FindDialog::FindDialog(bool replaceMode, QWidget* parent)
     findNext_->setObjectName(QStringLiteral("findNext"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(findEdit_);
+    fields->addWidget(findLabel, 0, 0);
     fields->addWidget(findEdit_, 0, 1);
     if (replaceMode) {
         replaceEdit_ = new QLineEdit(this);
         replaceEdit_->setObjectName(QStringLiteral("replaceText"));
-        fields->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+        auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+        replaceLabel->setBuddy(replaceEdit_);
+        fields->addWidget(replaceLabel, 1, 0);
         fields->addWidget(replaceEdit_, 1, 1);
     }
     auto* left = new QVBoxLayout;

@@ -7,20 +7,26 @@
 
 #include "document/text.h"
 
-namespace travik {
-
-// Scintilla's document loader, as its header declares it. It must not sit in
-// an anonymous namespace: the compiler would then assume no class implements
+// Scintilla's document loader, declared here as Scintilla's own header does:
+// same name, same global scope, same virtual functions. It must not sit in an
+// anonymous namespace, or the compiler would assume that no class implements
 // it and turn every call into a pure virtual call.
-class ScintillaLoader {
+#ifdef _WIN32
+#define SCI_LOADER_METHOD __stdcall
+#else
+#define SCI_LOADER_METHOD
+#endif
+class ILoader {
 public:
-    virtual int Release() = 0;
-    virtual int AddData(const char* data, ptrdiff_t length) = 0;
-    virtual void* ConvertToDocument() = 0;
+    virtual int SCI_LOADER_METHOD Release() = 0;
+    virtual int SCI_LOADER_METHOD AddData(const char* data, ptrdiff_t length) = 0;
+    virtual void* SCI_LOADER_METHOD ConvertToDocument() = 0;
 
 protected:
-    ~ScintillaLoader() = default;
+    ~ILoader() = default;
 };
+
+namespace travik {
 
 namespace {
 
@@ -133,7 +139,7 @@ void Editor::updateNumberMarginWidth() {
 
 void Editor::loadFileBytes(std::string_view fileBytes) {
     // No style bytes: the text is never coloured, and the document needs half the memory.
-    auto* loader = reinterpret_cast<ScintillaLoader*>(
+    auto* loader = reinterpret_cast<ILoader*>(
         send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16, SC_DOCUMENTOPTION_STYLES_NONE));
     bool ok = loader != nullptr;
     if (ok) {
