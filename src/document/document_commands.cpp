@@ -70,7 +70,6 @@ int TTMainForm::SaveFileAs(const QString& proposedName) {
 bool TTMainForm::OKtoCloseCurrentDoc() {
     // A document without a name that holds no edits is dropped without asking;
     // one with edits is offered for saving as "Untitled", so nothing is lost.
-    if (currentFile_.isEmpty() && !editWin_->isModified()) return true;
     if (!editWin_->isModified()) return true;
     const QString name = currentFile_.isEmpty() ? QStringLiteral("Untitled") : nameOf(currentFile_);
     const int rc = askSaveChoice(name, QStringLiteral("Save changes to %s?"));
