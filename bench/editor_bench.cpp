@@ -25,7 +25,7 @@ struct QuietUi : Ui {
     int messageDlg(QWidget*, const QString&, bool) override { return ResultNo; }
     void messageBox(QWidget*, const QString&, const QString&, int) override {}
     bool inputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
-    QString fileDialog(QWidget*, const FileDialogSpec&) override { return file; }
+    QString fileDialog(QWidget*, const FileDialogSetup&) override { return file; }
     bool errorBox(QWidget*, const QString&) override { return true; }
 };
 struct NoShell : Shell {

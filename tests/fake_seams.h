@@ -28,7 +28,7 @@ struct Script {
     std::deque<std::pair<bool, QString>> inputs;
     std::deque<bool> errorAnswers;      // errorBox; OK when empty
     std::vector<Shown> shown;
-    std::vector<FileDialogSpec> dialogs;
+    std::vector<FileDialogSetup> dialogs;
     QStringList opened;                 // Shell::openDocument
     QStringList openedFrom;             // the current folder at each hand-over
 
@@ -62,9 +62,9 @@ public:
         if (ok) value = text;
         return ok;
     }
-    QString fileDialog(QWidget*, const FileDialogSpec& spec) override {
-        s_->dialogs.push_back(spec);
-        s_->shown.push_back({"dialog", spec.objectName, spec.title, 0});
+    QString fileDialog(QWidget*, const FileDialogSetup& setup) override {
+        s_->dialogs.push_back(setup);
+        s_->shown.push_back({"dialog", setup.objectName, setup.title, 0});
         if (s_->files.empty()) return QString();
         const QString f = s_->files.front();
         s_->files.pop_front();

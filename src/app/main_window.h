@@ -129,7 +129,7 @@ private:
     Editor* editWin_ = nullptr;
     QListWidget* errorListBox_ = nullptr;
     PairSplitter* PairSplitter1 = nullptr;
-    FileDialogSpec OpenDialog, SaveDialog, OpenDialogExe;
+    FileDialogSetup OpenDialog, SaveDialog, OpenDialogExe;
     FindDialog* FindDialog1 = nullptr;
     FindDialog* ReplaceDialog1 = nullptr;
 

@@ -69,16 +69,16 @@ QStringList qtNameFilters(const QString& filter) {
     return out;
 }
 
-QString QtUi::fileDialog(QWidget* parent, const FileDialogSpec& spec) {
-    QFileDialog dlg(parent, spec.title, spec.initialDir);
-    dlg.setObjectName(spec.objectName);
-    if (!spec.filter.isEmpty()) dlg.setNameFilters(qtNameFilters(spec.filter));
-    dlg.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+QString QtUi::fileDialog(QWidget* parent, const FileDialogSetup& setup) {
+    QFileDialog dlg(parent, setup.title, setup.initialDir);
+    dlg.setObjectName(setup.objectName);
+    if (!setup.filter.isEmpty()) dlg.setNameFilters(qtNameFilters(setup.filter));
+    dlg.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The program asks about overwriting itself and adds no extension.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.setDefaultSuffix(QString());
-    if (!spec.fileName.isEmpty()) dlg.selectFile(spec.fileName);
+    if (!setup.fileName.isEmpty()) dlg.selectFile(setup.fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     return QDir::toNativeSeparators(dlg.selectedFiles().constFirst());
 }

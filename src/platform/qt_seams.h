@@ -15,7 +15,7 @@ public:
     int messageDlg(QWidget* parent, const QString& text, bool withCancel) override;
     void messageBox(QWidget* parent, const QString& text, const QString& caption, int flags) override;
     bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override;
-    QString fileDialog(QWidget* parent, const FileDialogSpec& spec) override;
+    QString fileDialog(QWidget* parent, const FileDialogSetup& setup) override;
     bool errorBox(QWidget* parent, const QString& text) override;
 };
 

@@ -15,7 +15,7 @@ enum DialogResult { ResultNone = 0, ResultCancel = 2, ResultYes = 6, ResultNo = 
 enum MessageBoxFlags { IconExclamation = 48, IconInformation = 64 };
 
 /// What a file dialog is set up with; objectName names the dialog.
-struct FileDialogSpec {
+struct FileDialogSetup {
     QString objectName;
     QString title;       ///< empty: the platform's own
     QString filter;      ///< "Description|pattern" pairs; empty lists all files
@@ -36,7 +36,7 @@ public:
     /// An input box editing value in place; false on Cancel (value unchanged).
     virtual bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) = 0;
     /// A modal file dialog; the chosen full path, or empty when cancelled.
-    virtual QString fileDialog(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual QString fileDialog(QWidget* parent, const FileDialogSetup& setup) = 0;
     /// The error box for a failed command: true for OK (go on), false for Abort.
     virtual bool errorBox(QWidget* parent, const QString& text) = 0;
 };
