@@ -38,7 +38,10 @@ constexpr int kDefaultPoints = 11;
 
 }  // namespace
 
-Editor::Editor(QWidget* parent) : QsciScintilla(parent) {
+Editor::Editor(QWidget* parent)
+    : QsciScintilla(parent),
+      direct_(reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION))),
+      directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)) {
     fontFamily_ = QFontDatabase::families().contains(QStringLiteral("Courier New")) ? QByteArray("Courier New")
                                                                                    : QByteArray("Liberation Mono");
     setFocusPolicy(Qt::ClickFocus);  // not a tab stop
@@ -114,7 +117,7 @@ void Editor::applyDocumentSettings() {
 }
 
 void Editor::applyFont(int points) {
-    send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<long>(fontFamily_.constData()));
+    send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<intptr_t>(fontFamily_.constData()));
     send(SCI_STYLESETSIZE, STYLE_DEFAULT, points);
     send(SCI_STYLESETBOLD, STYLE_DEFAULT, 1);
     send(SCI_STYLESETFORE, STYLE_DEFAULT, 0);
@@ -133,7 +136,7 @@ void Editor::updateNumberMarginWidth() {
     if (digits == numberDigits_) return;
     numberDigits_ = digits;
     const std::string nines(static_cast<size_t>(digits), '9');
-    const auto width = send(SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<long>(nines.c_str()));
+    const auto width = send(SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<intptr_t>(nines.c_str()));
     send(SCI_SETMARGINWIDTHN, kNumberMargin, width + 4);
 }
 
@@ -166,18 +169,18 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     void* doc = ok ? loader->ConvertToDocument() : nullptr;
     if (loader && !ok) loader->Release();
     if (doc) {
-        send(SCI_SETDOCPOINTER, 0, reinterpret_cast<long>(doc));
-        send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<long>(doc));
+        send(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
+        send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
         applyDocumentSettings();
     } else {  // no memory for a second document: load in place
         const std::string text = toEditorText(fileBytes);
         send(SCI_CLEARALL);
-        send(SCI_APPENDTEXT, text.size(), reinterpret_cast<long>(text.data()));
+        send(SCI_APPENDTEXT, text.size(), reinterpret_cast<intptr_t>(text.data()));
     }
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
-    send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    send(SCI_MARKERDELETEALL, static_cast<uintptr_t>(-1));
     send(SCI_GOTOPOS, 0);
     updateNumberMarginWidth();
 }
@@ -201,11 +204,11 @@ std::string Editor::lineBytes(int line) {
 void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
     // Bulk edits go without Scintilla's change notices: QScintilla walks the
     // whole document for each one. The flag and the change marks are kept here.
-    const long mask = send(SCI_GETMODEVENTMASK);
+    const intptr_t mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, 0);
     send(SCI_BEGINUNDOACTION);
-    send(SCI_SETTARGETRANGE, start, static_cast<long>(end));
-    send(SCI_REPLACETARGET, text.size(), reinterpret_cast<long>(text.data()));
+    send(SCI_SETTARGETRANGE, start, static_cast<intptr_t>(end));
+    send(SCI_REPLACETARGET, text.size(), reinterpret_cast<intptr_t>(text.data()));
     send(SCI_ENDUNDOACTION);
     send(SCI_SETMODEVENTMASK, mask);
     modified_ = true;
@@ -217,7 +220,7 @@ void Editor::markChangedLines(size_t from, size_t to) {
     const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, from));
     const int last = static_cast<int>(send(SCI_LINEFROMPOSITION, to));
     for (int line = first; line <= last; ++line) {
-        const long marks = send(SCI_MARKERGET, line);
+        const intptr_t marks = send(SCI_MARKERGET, line);
         if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, line, kSavedMarker);
         if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
     }
@@ -225,16 +228,16 @@ void Editor::markChangedLines(size_t from, size_t to) {
 
 void Editor::markChangedPieces(size_t start, std::string_view text, const std::vector<size_t>& offsets,
                                size_t length) {
-    long line = send(SCI_LINEFROMPOSITION, start);
-    long lastMarked = -1;
+    intptr_t line = send(SCI_LINEFROMPOSITION, start);
+    intptr_t lastMarked = -1;
     size_t counted = 0;
     for (size_t offset : offsets) {
         line += std::count(text.begin() + static_cast<ptrdiff_t>(counted), text.begin() + static_cast<ptrdiff_t>(offset), '\n');
         counted = offset;
-        const long lastLine = line + std::count(text.begin() + static_cast<ptrdiff_t>(offset),
+        const intptr_t lastLine = line + std::count(text.begin() + static_cast<ptrdiff_t>(offset),
                                                 text.begin() + static_cast<ptrdiff_t>(std::min(offset + length, text.size())), '\n');
-        for (long l = std::max(line, lastMarked + 1); l <= lastLine; ++l) {
-            const long marks = send(SCI_MARKERGET, l);
+        for (intptr_t l = std::max(line, lastMarked + 1); l <= lastLine; ++l) {
+            const intptr_t marks = send(SCI_MARKERGET, l);
             if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, l, kSavedMarker);
             if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, l, kUnsavedMarker);
         }
@@ -263,7 +266,7 @@ size_t Editor::selectionStartByte() { return static_cast<size_t>(send(SCI_GETSEL
 size_t Editor::selectionEndByte() { return static_cast<size_t>(send(SCI_GETSELECTIONEND)); }
 
 void Editor::setSelectionBytes(size_t start, size_t end) {
-    send(SCI_SETSEL, start, static_cast<long>(end));
+    send(SCI_SETSEL, start, static_cast<intptr_t>(end));
 }
 
 std::string Editor::selectedBytes() {

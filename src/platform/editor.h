@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,17 @@ private:
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
-    long send(unsigned msg, unsigned long w = 0, long l = 0) const { return SendScintilla(msg, w, l); }
+    // Scintilla's direct function takes pointer-sized arguments; QScintilla's
+    // SendScintilla takes long, which cannot carry a pointer on 64-bit Windows.
+    using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
+    intptr_t send(unsigned msg, uintptr_t w = 0, intptr_t l = 0) const { return direct_(directPointer_, msg, w, l); }
+    template <typename T>
+    intptr_t send(unsigned msg, uintptr_t w, const T* pointer) const {
+        return send(msg, w, reinterpret_cast<intptr_t>(pointer));
+    }
 
+    DirectFunction direct_ = nullptr;
+    void* directPointer_ = nullptr;
     bool modified_ = false;
     int numberDigits_ = 0;
     QByteArray fontFamily_;
