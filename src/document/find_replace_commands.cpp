@@ -40,8 +40,12 @@ void TTMainForm::replaceMenuItemClick() {
 void TTMainForm::findStep(FindDialog* dialog, const QString& caption, bool showNotFound) {
     lastFindOk_ = false;
     const std::string needle = dialog->findText();
-    const std::string_view text = editWin_->textView();
-    const auto match = findForward(text, static_cast<size_t>(std::max(searchPos_, 0)), needle, dialog->matchCase());
+    // Only the text after the search position is looked at; Scintilla keeps
+    // the part before it where it is.
+    const size_t from = static_cast<size_t>(std::max(searchPos_, 0));
+    const std::string_view rest = editWin_->rangeView(from, editWin_->length());
+    auto match = findForward(rest, 0, needle, dialog->matchCase());
+    if (match) match->start += from;
     if (!match) {
         if (showNotFound) ui_->messageBox(this, QStringLiteral("Text was not found!"), caption, IconExclamation);
         searchPos_ = 0;

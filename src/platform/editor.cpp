@@ -193,12 +193,20 @@ std::string_view Editor::textView() {
 
 std::string Editor::textBytes() { return std::string(textView()); }
 
+size_t Editor::length() { return static_cast<size_t>(send(SCI_GETLENGTH)); }
+
+std::string_view Editor::rangeView(size_t start, size_t end) {
+    end = std::min(end, length());
+    if (start >= end) return std::string_view();
+    const auto* data = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, static_cast<intptr_t>(end - start)));
+    return std::string_view(data, end - start);
+}
+
 int Editor::lineCount() { return send(SCI_GETLENGTH) == 0 ? 0 : static_cast<int>(send(SCI_GETLINECOUNT)); }
 
 std::string Editor::lineBytes(int line) {
-    const auto start = static_cast<size_t>(send(SCI_POSITIONFROMLINE, line));
-    const auto end = static_cast<size_t>(send(SCI_GETLINEENDPOSITION, line));
-    return std::string(textView().substr(start, end - start));
+    return std::string(rangeView(static_cast<size_t>(send(SCI_POSITIONFROMLINE, line)),
+                                 static_cast<size_t>(send(SCI_GETLINEENDPOSITION, line))));
 }
 
 void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
@@ -269,10 +277,7 @@ void Editor::setSelectionBytes(size_t start, size_t end) {
     send(SCI_SETSEL, start, static_cast<intptr_t>(end));
 }
 
-std::string Editor::selectedBytes() {
-    const size_t s = selectionStartByte(), e = selectionEndByte();
-    return std::string(textView().substr(s, e - s));
-}
+std::string Editor::selectedBytes() { return std::string(rangeView(selectionStartByte(), selectionEndByte())); }
 
 void Editor::replaceSelectedBytes(std::string_view text) {
     const size_t s = selectionStartByte(), e = selectionEndByte();

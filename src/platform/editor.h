@@ -23,6 +23,10 @@ public:
     /// The whole text; the view stays valid until the next edit.
     std::string_view textView();
     std::string textBytes();
+    /// Bytes [start, end) of the text, contiguous without moving the rest;
+    /// valid until the next edit.
+    std::string_view rangeView(size_t start, size_t end);
+    size_t length();
     /// Number of lines; an empty editor has none.
     int lineCount();
     std::string lineBytes(int line);
