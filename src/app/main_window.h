@@ -109,9 +109,6 @@ private:
     void readSettings();
     /// Writes the editor's lines to a file in the document's line-break style.
     void writeEditorLines(const QString& path);
-    /// Writes the editor's lines to currentFile and clears the modified flag.
-    void saveForTool();
-    QString folderOfCurrentFile() const;
     void findStep(FindDialog* dialog, const QString& caption, bool showNotFound);
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                          void (TTMainForm::*handler)());

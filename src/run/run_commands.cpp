@@ -23,7 +23,7 @@ void TTMainForm::runButtonClick() {
 void TTMainForm::interpretApplic() {
     errorListBox_->clear();
     const std::string folder = folderOf(currentFile_.toStdString());
-    saveForTool();
+    saveToCurrentFile();
     const QString batch = QString::fromStdString(inFolder(folder, "docomp.bat"));
     writeFileAtomic(batch, batchFileText(snobolSystem_.toStdString(), currentFile_.toStdString(),
                                          commandLineTemplate_.toStdString()));

@@ -8,16 +8,6 @@
 
 namespace travik {
 
-QString TTMainForm::folderOfCurrentFile() const {
-    return QString::fromStdString(folderOf(currentFile_.toStdString()));
-}
-
-void TTMainForm::saveForTool() {
-    writeEditorLines(currentFile_);
-    editWin_->setModifiedFlag(false);
-    editWin_->markChangesSaved();
-}
-
 void TTMainForm::newUnitppClick() { doPrettyPrint(); }
 
 void TTMainForm::doPrettyPrint() {
@@ -43,7 +33,7 @@ void TTMainForm::XrefSpellButtonClick() {
         return;
     }
     const std::string folder = folderOf(currentFile_.toStdString());
-    saveForTool();
+    saveToCurrentFile();
     const QString result = QString::fromStdString(inFolder(folder, "crossref-result.txt"));
     writeFileAtomic(result, crossReferenceFile(currentFile_.toStdString(), readFileBytes(currentFile_)));
     shell_->openDocument(result);
@@ -54,7 +44,7 @@ void TTMainForm::warnClick() {
         ui_->showMessage(this, QStringLiteral("Please save the file first"));
         return;
     }
-    saveForTool();
+    saveToCurrentFile();
     ui_->showMessage(this, QString::fromStdString(warningsReport(readFileBytes(currentFile_))));
 }
 
