@@ -1,11 +1,11 @@
 // The source tools' cores on a 1,000,000-line, ~30 MB file.
 #include <benchmark/benchmark.h>
 
-#include "document/text.h"
+#include "document/core/text.h"
 #include "snobol_corpus.h"
-#include "tools/cross_reference.h"
-#include "tools/pretty_printer.h"
-#include "tools/source_warnings.h"
+#include "tools/core/cross_reference.h"
+#include "tools/core/pretty_printer.h"
+#include "tools/core/source_warnings.h"
 
 using namespace travik;
 

@@ -1,4 +1,4 @@
-// Writes src/document/upper_table.inc: Unicode's simple upper-case mapping as
+// Writes src/document/core/upper_table.inc: Unicode's simple upper-case mapping as
 // ranges, taken from Qt's character data. Run again when Qt's Unicode
 // version moves on:  g++ -std=c++20 -fPIC gen_upper_table.cpp $(pkg-config --cflags --libs Qt6Core)
 #include <QChar>

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "document/text.h"
+#include "document/core/text.h"
 #include "platform/seams.h"
-#include "tools/pretty_printer.h"
+#include "tools/core/pretty_printer.h"
 
 class QListWidget;
 class QPushButton;

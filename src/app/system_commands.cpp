@@ -5,8 +5,8 @@
 #include <Qsci/qsciglobal.h>
 
 #include "app/main_window.h"
-#include "app/settings_file.h"
-#include "document/paths.h"
+#include "app/core/settings_file.h"
+#include "document/core/paths.h"
 #include "platform/file_io.h"
 
 namespace travik {

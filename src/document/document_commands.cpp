@@ -4,7 +4,7 @@
 #include <QListWidget>
 
 #include "app/main_window.h"
-#include "document/paths.h"
+#include "document/core/paths.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 

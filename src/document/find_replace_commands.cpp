@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "document/find_dialog.h"
-#include "document/find_engine.h"
+#include "document/core/find_engine.h"
 #include "platform/editor.h"
 
 namespace travik {

@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "document/text.h"
+#include "document/core/text.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an

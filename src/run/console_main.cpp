@@ -12,8 +12,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "document/text.h"
-#include "run/batch_file.h"
+#include "document/core/text.h"
+#include "run/core/batch_file.h"
 
 namespace {
 

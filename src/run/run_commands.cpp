@@ -3,10 +3,10 @@
 #include <QListWidget>
 
 #include "app/main_window.h"
-#include "document/paths.h"
+#include "document/core/paths.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
-#include "run/batch_file.h"
+#include "run/core/batch_file.h"
 
 namespace travik {
 

@@ -1,10 +1,10 @@
 // The Pretty, Cross Ref and Warnings buttons: save, read back, write, show.
 #include "app/main_window.h"
-#include "document/paths.h"
+#include "document/core/paths.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
-#include "tools/cross_reference.h"
-#include "tools/source_warnings.h"
+#include "tools/core/cross_reference.h"
+#include "tools/core/source_warnings.h"
 
 namespace travik {
 

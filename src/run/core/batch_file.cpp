@@ -1,4 +1,4 @@
-#include "run/batch_file.h"
+#include "run/core/batch_file.h"
 
 namespace travik {
 

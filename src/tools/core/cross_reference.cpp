@@ -1,4 +1,4 @@
-#include "tools/cross_reference.h"
+#include "tools/core/cross_reference.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/text.h"
+#include "document/core/text.h"
 
 namespace travik {
 

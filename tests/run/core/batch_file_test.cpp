@@ -1,8 +1,8 @@
-#include "run/batch_file.h"
+#include "run/core/batch_file.h"
 
 #include <gtest/gtest.h>
 
-#include "document/paths.h"
+#include "document/core/paths.h"
 
 using namespace travik;
 

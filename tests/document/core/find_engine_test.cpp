@@ -1,4 +1,4 @@
-#include "document/find_engine.h"
+#include "document/core/find_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/cross_reference.h"
+#include "tools/core/cross_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/source_warnings.h"
+#include "tools/core/source_warnings.h"
 
 #include <gtest/gtest.h>
 

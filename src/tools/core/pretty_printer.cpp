@@ -1,6 +1,6 @@
-#include "tools/pretty_printer.h"
+#include "tools/core/pretty_printer.h"
 
-#include "document/text.h"
+#include "document/core/text.h"
 
 namespace travik {
 

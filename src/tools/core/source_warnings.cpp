@@ -1,8 +1,8 @@
-#include "tools/source_warnings.h"
+#include "tools/core/source_warnings.h"
 
 #include <algorithm>
 
-#include "document/text.h"
+#include "document/core/text.h"
 
 namespace travik {
 

@@ -1,6 +1,6 @@
-#include "app/settings_file.h"
+#include "app/core/settings_file.h"
 
-#include "document/text.h"
+#include "document/core/text.h"
 
 namespace travik {
 

@@ -1,8 +1,8 @@
-#include "tools/pretty_printer.h"
+#include "tools/core/pretty_printer.h"
 
 #include <gtest/gtest.h>
 
-#include "document/text.h"
+#include "document/core/text.h"
 
 using namespace travik;
 

@@ -1,4 +1,4 @@
-#include "document/paths.h"
+#include "document/core/paths.h"
 
 #include <gtest/gtest.h>
 

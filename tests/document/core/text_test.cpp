@@ -1,4 +1,4 @@
-#include "document/text.h"
+#include "document/core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/find_engine.h"
+#include "document/core/find_engine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@ struct UpperRange {
 };
 
 constexpr UpperRange kUpperRanges[] = {
-#include "document/upper_table.inc"
+#include "document/core/upper_table.inc"
 };
 
 // Invalid bytes decode to values above Unicode's range, one per byte value.
