@@ -74,17 +74,9 @@ int main(int argc, char* argv[]) {
     buffer << in.rdbuf();
     const std::string script = buffer.str();
     for (std::string_view rawLine : travik::fileLines(script)) {
-        const std::string line = travik::unescapePercent(travik::trimControls(rawLine));
-        if (line.empty()) continue;
-        std::string word = line;
-        for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (word == "pause") {
-            waitForKey();
-            continue;
-        }
-        const auto args = travik::splitCommandLine(line);
-        if (args.empty() || args[0].empty()) continue;
-        runCommand(args);
+        const travik::ConsoleLine line = travik::parseConsoleLine(rawLine);
+        if (line.kind == travik::ConsoleLine::Pause) waitForKey();
+        else if (line.kind == travik::ConsoleLine::Command) runCommand(line.args);
     }
     return 0;
 }

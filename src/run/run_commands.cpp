@@ -20,7 +20,34 @@ void TTMainForm::runButtonClick() {
     }
 }
 
+namespace {
+
+// Where a backslash is no separator, a final one would escape the closing quote.
+#ifdef Q_OS_WIN
+constexpr bool kFinalBackslashEscapes = false;
+#else
+constexpr bool kFinalBackslashEscapes = true;
+#endif
+
+// The first path that the run script cannot carry intact, as a message; empty when both can.
+QString unrunnablePath(const QString& snobolSystem, const QString& source) {
+    for (const QString& path : {source, snobolSystem}) {
+        const std::string fault = batchPathFault(path.toStdString(), kFinalBackslashEscapes);
+        if (!fault.empty())
+            return QStringLiteral("Cannot run: the path \"%1\" %2, which cannot be passed to the SNOBOL system.")
+                .arg(path, QString::fromStdString(fault));
+    }
+    return {};
+}
+
+}  // namespace
+
 void TTMainForm::interpretApplic() {
+    // Nothing is saved, written or started for a path the run script would garble.
+    if (const QString refusal = unrunnablePath(snobolSystem_, currentFile_); !refusal.isEmpty()) {
+        ui_->showMessage(this, refusal);
+        return;
+    }
     errorListBox_->clear();
     const std::string folder = folderOf(currentFile_.toStdString());
     saveToCurrentFile();

@@ -70,3 +70,24 @@ TEST(Run, AFailedSaveStopsBeforeTheShell) {
     EXPECT_TRUE(h.script->opened.isEmpty());
     EXPECT_FALSE(QFile::exists(h.path("docomp.bat")));
 }
+
+// A line break or a quote in a path would turn the run script's first line
+// into other commands or other arguments: Run stops before touching anything.
+TEST(Run, APathTheScriptCannotCarryIsRefused) {
+    Harness h("/usr/bin/snobol4\r\n", true);
+    QDir(h.dir.path()).mkdir("proj\nsh -c \"id > PWNED\"\n");
+    const QString source = "proj\nsh -c \"id > PWNED\"\n/a.sno";
+    h.writeFile(source, "old\n");
+    h.open(source);
+    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 2, "* ");
+    h.window->errorListBox()->addItem("x");
+    h.window->runButtonClick();
+    ASSERT_EQ(h.script->texts("message").size(), 1);
+    EXPECT_TRUE(h.script->texts("message")[0].startsWith("Cannot run: the path \"" + h.path(source) + "\" holds a line feed (10)"))
+        << h.script->texts("message")[0].toStdString();
+    EXPECT_EQ(h.readFile(source), "old\n");
+    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_FALSE(QFile::exists(h.path("proj\nsh -c \"id > PWNED\"\n/docomp.bat")));
+    EXPECT_TRUE(h.script->opened.isEmpty());
+    EXPECT_EQ(h.window->errorListBox()->count(), 1);
+}

@@ -1,5 +1,9 @@
 #include "run/core/batch_file.h"
 
+#include <cctype>
+
+#include "document/core/text.h"
+
 namespace travik {
 
 std::string replaceAll(std::string_view word, std::string_view replacement, std::string_view text) {
@@ -100,6 +104,47 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
         args.push_back(arg);
     }
     return args;
+}
+
+namespace {
+
+std::string byteName(unsigned char c) {
+    static const char* const kNames[32] = {
+        "null", "start of heading", "start of text", "end of text", "end of transmission", "enquiry",
+        "acknowledge", "bell", "backspace", "tab", "line feed", "vertical tab", "form feed",
+        "carriage return", "shift out", "shift in", "data link escape", "device control 1",
+        "device control 2", "device control 3", "device control 4", "negative acknowledge",
+        "synchronous idle", "end of transmission block", "cancel", "end of medium", "substitute", "escape",
+        "file separator", "group separator", "record separator", "unit separator"};
+    const std::string name = c < 32 ? kNames[c] : c == '"' ? "double quote" : "backslash";
+    return name + " (" + decimal(c) + ")";
+}
+
+}  // namespace
+
+std::string batchPathFault(std::string_view path, bool finalBackslashEscapes) {
+    for (char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == '"') return "holds a " + byteName(c);
+    }
+    if (finalBackslashEscapes && !path.empty() && path.back() == '\\') return "ends in a " + byteName('\\');
+    return {};
+}
+
+ConsoleLine parseConsoleLine(std::string_view rawLine) {
+    ConsoleLine result;
+    const std::string line = unescapePercent(trimControls(rawLine));
+    if (line.empty()) return result;
+    std::string word = line;
+    for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (word == "pause") {
+        result.kind = ConsoleLine::Pause;
+        return result;
+    }
+    result.args = splitCommandLine(line);
+    if (!result.args.empty() && !result.args[0].empty()) result.kind = ConsoleLine::Command;
+    else result.args.clear();
+    return result;
 }
 
 }  // namespace travik

@@ -34,4 +34,22 @@ std::string unescapePercent(std::string_view text);
 /// one; the program name ends at its closing quote or first blank.
 std::vector<std::string> splitCommandLine(std::string_view line);
 
+/// Why a path cannot travel intact as a quoted argument of the first batch
+/// line, or an empty text when it can: "holds a line feed (10)" for any byte
+/// below 32, "holds a double quote (34)", and where a backslash is no
+/// separator (finalBackslashEscapes) "ends in a backslash (92)", which would
+/// escape the closing quote.
+std::string batchPathFault(std::string_view path, bool finalBackslashEscapes);
+
+/// One line of a run script as the console carries it out.
+struct ConsoleLine {
+    enum Kind { Empty, Pause, Command } kind = Empty;
+    std::vector<std::string> args;  ///< the program and its arguments, for a Command
+};
+
+/// Reads one line of a run script (without its line break): trimmed of
+/// control bytes and blanks, "%%" turned back into "%", then "pause" (in any
+/// case) or a command line split by the Windows rules.
+ConsoleLine parseConsoleLine(std::string_view rawLine);
+
 }  // namespace travik

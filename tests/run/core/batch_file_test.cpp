@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/core/paths.h"
+#include "document/core/text.h"
 
 using namespace travik;
 
@@ -64,4 +65,33 @@ TEST(BatchFile, CommandLineSplitsByWindowsRules) {
     };
     for (const auto& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
     EXPECT_EQ(unescapePercent("100%% a%%b%"), "100% a%b%");
+}
+
+TEST(BatchFile, PathsTheFirstLineCannotCarry) {
+    const struct {
+        const char* path;
+        bool finalBackslashEscapes;
+        const char* fault;
+    } cases[] = {
+        {"/home/me/a b%c.sno", true, ""},
+        {"/home/me/proj\nsh -c id\n/a.sno", true, "holds a line feed (10)"},
+        {"/a\tb.sno", true, "holds a tab (9)"},
+        {"/a\x1f.sno", true, "holds a unit separator (31)"},
+        {"/x\" \"--extra.sno", true, "holds a double quote (34)"},
+        {"/x\\", true, "ends in a backslash (92)"},
+        {"C:\\x\\", false, ""},
+        {"/x\\y", true, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(batchPathFault(c.path, c.finalBackslashEscapes), c.fault) << c.path;
+}
+
+TEST(BatchFile, ConsoleReadsBackExactlyTheTwoArguments) {
+    const std::string text = batchFileText("/opt/my snobol/sno%4", "/w/100%% \\ done\\x.sno", "");
+    const auto lines = fileLines(text);
+    ASSERT_EQ(lines.size(), 2u);
+    const ConsoleLine run = parseConsoleLine(lines[0]);
+    EXPECT_EQ(run.kind, ConsoleLine::Command);
+    EXPECT_EQ(run.args, (std::vector<std::string>{"/opt/my snobol/sno%4", "/w/100%% \\ done\\x.sno"}));
+    EXPECT_EQ(parseConsoleLine(lines[1]).kind, ConsoleLine::Pause);
+    EXPECT_EQ(parseConsoleLine(" \t\r").kind, ConsoleLine::Empty);
 }
