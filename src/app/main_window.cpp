@@ -11,6 +11,7 @@
 #include "app/pair_splitter.h"
 #include "document/find_dialog.h"
 #include "platform/editor.h"
+#include "platform/file_io.h"
 #include "platform/qt_seams.h"
 
 namespace travik {
@@ -172,7 +173,7 @@ void TTMainForm::FormCreate() {
     newEmptyDocument();
     // The selection stays visible while the focus is elsewhere (Scintilla's default).
     snobolSystem_.clear();
-    startDir_ = QDir::toNativeSeparators(QDir::currentPath());
+    startDir_ = QDir::toNativeSeparators(currentFolder());
     currentFile_.clear();
     commandLineTemplate_.clear();
     readSettings();

@@ -2,6 +2,8 @@
 // Fragments and About.
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <Qsci/qsciglobal.h>
 
 #include "app/main_window.h"
@@ -9,14 +11,27 @@
 #include "document/core/paths.h"
 #include "platform/file_io.h"
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 namespace travik {
 
 namespace {
 
 void makeCurrent(const QString& folder) {
-    if (!QDir::setCurrent(folder))
-        throw FileError(QStringLiteral("Cannot change to folder \"%1\"").arg(folder).toStdString());
+#ifdef Q_OS_WIN
+    if (QDir::setCurrent(folder)) return;
+    const QString reason = QStringLiteral("The folder cannot be made current");
+#else
+    if (::chdir(QFile::encodeName(folder).constData()) == 0) return;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+#endif
+    throw FileError(QStringLiteral("Cannot change to folder \"%1\": %2").arg(folder, reason).toStdString());
 }
+
+// snobol.ini holds two short lines; more than this is never read.
+constexpr size_t kSettingsReadLimit = 64 * 1024;
 
 QString crlfLines(std::initializer_list<QString> lines) {
     QStringList list(lines);
@@ -27,9 +42,9 @@ QString crlfLines(std::initializer_list<QString> lines) {
 
 void TTMainForm::readSettings() {
     makeCurrent(startDir_);
-    const QString ini = QStringLiteral("snobol.ini");
+    const QString ini = QDir(startDir_).filePath(QStringLiteral("snobol.ini"));
     if (!QFileInfo::exists(ini)) return;
-    const SnobolSettings settings = parseSettings(readFileBytes(ini));
+    const SnobolSettings settings = parseSettings(readFilePrefix(ini, kSettingsReadLimit));
     snobolSystem_ = QString::fromStdString(settings.snobolSystem);
     dialogDir_ = QString::fromStdString(settings.dialogDir);
     OpenDialog.initialDir = dialogDir_;
@@ -61,8 +76,8 @@ void TTMainForm::chooseSystemMenuItemClick() {
                                QStringLiteral("  "),
                            }));
     makeCurrent(startDir_);
-    writeFileAtomic(QDir(startDir_).filePath(QStringLiteral("snobol.ini")),
-                    settingsFileText(snobolSystem_.toStdString()));
+    writeGeneratedFile(QDir(startDir_).filePath(QStringLiteral("snobol.ini")),
+                       settingsFileText(snobolSystem_.toStdString()));
 }
 
 void TTMainForm::ShowChosenInterpClick() {

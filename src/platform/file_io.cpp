@@ -1,10 +1,21 @@
 #include "platform/file_io.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#include <QSaveFile>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#endif
 
 namespace travik {
 
@@ -14,32 +25,57 @@ namespace {
     throw FileError(QStringLiteral("%1 \"%2\": %3").arg(QString::fromUtf8(what), path, reason).toStdString());
 }
 
-}  // namespace
-
-FileBytes readFileBytes(const QString& path) {
-    QFile f(path);
-    if (QFileInfo(path).isDir()) fail("Cannot open file", path, QStringLiteral("Is a directory"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail("Cannot open file", path, f.errorString());
-    // Files whose size the system does not report (pipes, /proc) read to the end.
-    size_t capacity = static_cast<size_t>(std::max<qint64>(f.size(), 0)) + 1;
-    auto data = std::unique_ptr<char[]>(new char[capacity]);
-    size_t got = 0;
-    for (;;) {
-        if (got == capacity) {
-            auto bigger = std::unique_ptr<char[]>(new char[capacity * 2]);
-            std::memcpy(bigger.get(), data.get(), got);
-            data = std::move(bigger);
-            capacity *= 2;
-        }
-        const qint64 n = f.read(data.get() + got, static_cast<qint64>(capacity - got));
-        if (n < 0) fail("Cannot read file", path, f.errorString());
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    return FileBytes(std::move(data), got);
+[[noreturn]] void refuse(const QString& path, const char* why) {
+    throw FileError(QStringLiteral("\"%1\" %2").arg(path, QString::fromUtf8(why)).toStdString());
 }
 
-void writeFileAtomic(const QString& path, std::string_view bytes) {
+QString reasonOf(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A buffer that grows by doubling as bytes arrive.
+class Growing {
+public:
+    explicit Growing(size_t capacity) : capacity_(std::max<size_t>(capacity, 1)), data_(new char[capacity_]) {}
+    char* free() { return data_.get() + size_; }
+    size_t room() {
+        if (size_ == capacity_) {
+            auto bigger = std::unique_ptr<char[]>(new char[capacity_ * 2]);
+            std::memcpy(bigger.get(), data_.get(), size_);
+            data_ = std::move(bigger);
+            capacity_ *= 2;
+        }
+        return capacity_ - size_;
+    }
+    void grew(size_t n) { size_ += n; }
+    size_t size() const { return size_; }
+    FileBytes take() { return FileBytes(std::move(data_), size_); }
+
+private:
+    size_t capacity_;
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+};
+
+#ifdef Q_OS_WIN
+
+FileBytes readFile(const QString& path, size_t limit, bool whole) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) refuse(path, "is not a regular file");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail("Cannot open file", path, f.errorString());
+    if (whole && f.size() >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    Growing buffer(std::min<size_t>(static_cast<size_t>(std::max<qint64>(f.size(), 0)), limit) + 1);
+    while (buffer.size() < limit) {
+        const size_t want = std::min(buffer.room(), limit - buffer.size());
+        const qint64 n = f.read(buffer.free(), static_cast<qint64>(want));
+        if (n < 0) fail("Cannot read file", path, f.errorString());
+        if (n == 0) break;
+        buffer.grew(static_cast<size_t>(n));
+    }
+    if (whole && static_cast<long long>(buffer.size()) >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    return buffer.take();
+}
+
+void replaceFile(const QString& path, std::string_view bytes, bool /*followLinks*/) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) fail("Cannot write file", path, QStringLiteral("Not a regular file"));
     QSaveFile f(path);
@@ -53,7 +89,7 @@ void writeFileAtomic(const QString& path, std::string_view bytes) {
             f.error() != QFileDevice::NoError) {
             // Qt reports some failed writes as "Unknown error"; the system's reason is in errno.
             const int code = errno;
-            const QString reason = code ? QString::fromLocal8Bit(std::strerror(code)) : f.errorString();
+            const QString reason = code ? reasonOf(code) : f.errorString();
             f.cancelWriting();
             fail("Cannot write file", path, reason);
         }
@@ -65,6 +101,184 @@ void writeFileAtomic(const QString& path, std::string_view bytes) {
         fail("Cannot write file", path, reason);
     }
     if (!f.commit()) fail("Cannot write file", path, f.errorString());
+}
+
+#else
+
+std::string nativeName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Closes the descriptor and removes the temporary file unless the save got through.
+struct TempFile : Descriptor {
+    std::string name;
+    bool done = false;
+    ~TempFile() {
+        if (!done && !name.empty()) ::unlink(name.c_str());
+    }
+};
+
+int openNoIntr(const char* name, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(name, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+FileBytes readFile(const QString& path, size_t limit, bool whole) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    Descriptor f;
+    f.fd = openNoIntr(nativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f.fd < 0) fail("Cannot open file", path, reasonOf(errno));
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0) fail("Cannot open file", path, reasonOf(errno));
+    if (!S_ISREG(st.st_mode)) refuse(path, "is not a regular file");
+    if (whole && st.st_size >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    Growing buffer(std::min(static_cast<size_t>(st.st_size), limit) + 1);
+    while (buffer.size() < limit) {
+        const size_t want = std::min(buffer.room(), limit - buffer.size());
+        const ssize_t n = ::read(f.fd, buffer.free(), want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Cannot read file", path, reasonOf(errno));
+        if (n == 0) break;
+        buffer.grew(static_cast<size_t>(n));
+        if (whole && static_cast<long long>(buffer.size()) >= kMaxFileSize)  // it grew while being read
+            refuse(path, "is too large (2 GiB or more)");
+    }
+    return buffer.take();
+}
+
+// The file a chain of symbolic links ends at (which need not exist).
+std::string followLinks(const QString& path, std::string name) {
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+        if (hops == 40) fail("Cannot write file", path, reasonOf(ELOOP));
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
+            if (n < 0) fail("Cannot write file", path, reasonOf(errno));
+            if (static_cast<size_t>(n) < target.size()) {
+                target.resize(static_cast<size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        const size_t slash = name.rfind('/');
+        if (target.empty() || target[0] == '/' || slash == std::string::npos) name = target;
+        else name = name.substr(0, slash + 1) + target;
+    }
+}
+
+std::string folderOf(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// A new file ".travik-XXXXXX" in folder: a short name that fits wherever the target's does.
+void createTemp(TempFile& temp, const QString& path, const std::string& folder, mode_t mode) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder + "/.travik-";
+        for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
+        const int fd = openNoIntr(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            temp.fd = fd;
+            temp.name = std::move(name);
+            return;
+        }
+        if (errno != EEXIST) fail("Cannot create file", path, reasonOf(errno));
+    }
+    fail("Cannot create file", path, reasonOf(EEXIST));
+}
+
+// Gives the temporary file the old file's owner, group and permissions. A user
+// who may not give files away keeps the group where allowed, and ownership.
+void keepOwnerAndMode(int fd, const QString& path, const struct stat& old) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) fail("Cannot write file", path, reasonOf(errno));
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            if (errno != EPERM) fail("Cannot write file", path, reasonOf(errno));
+            if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+                fail("Cannot write file", path, reasonOf(errno));
+        }
+    }
+    // After the change of owner, which clears the set-id bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0) fail("Cannot write file", path, reasonOf(errno));
+}
+
+void replaceFile(const QString& path, std::string_view bytes, bool throughLinks) {
+    std::string target = nativeName(path);
+    if (throughLinks) target = followLinks(path, target);
+
+    struct stat old;
+    bool keep = false;
+    if (::lstat(target.c_str(), &old) == 0) {
+        if (S_ISREG(old.st_mode)) keep = true;
+        else if (!S_ISLNK(old.st_mode)) fail("Cannot write file", path, QStringLiteral("Not a regular file"));
+    } else if (errno != ENOENT) {
+        fail("Cannot write file", path, reasonOf(errno));
+    }
+
+    // A new file gets the usual permissions (0666 less the umask); a replaced one its old ones.
+    TempFile temp;
+    const std::string folder = folderOf(target);
+    createTemp(temp, path, folder, keep ? 0600 : 0666);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(temp.fd, bytes.data() + done, std::min<size_t>(bytes.size() - done, 1 << 20));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Cannot write file", path, reasonOf(errno));
+        done += static_cast<size_t>(n);
+    }
+    if (keep) keepOwnerAndMode(temp.fd, path, old);
+    if (::fsync(temp.fd) != 0) fail("Cannot write file", path, reasonOf(errno));
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0) fail("Cannot write file", path, reasonOf(errno));
+    // rename replaces a symbolic link itself, never what it points at.
+    if (::rename(temp.name.c_str(), target.c_str()) != 0) fail("Cannot write file", path, reasonOf(errno));
+    temp.done = true;
+    // The new name is durable once the folder is; a folder that cannot be synced is no error.
+    const int dir = openNoIntr(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+#endif
+
+}  // namespace
+
+FileBytes readFileBytes(const QString& path) { return readFile(path, static_cast<size_t>(-1), true); }
+
+FileBytes readFilePrefix(const QString& path, size_t maxBytes) { return readFile(path, maxBytes, false); }
+
+void writeFileAtomic(const QString& path, std::string_view bytes) { replaceFile(path, bytes, true); }
+
+void writeGeneratedFile(const QString& path, std::string_view bytes) { replaceFile(path, bytes, false); }
+
+QString currentFolder() {
+    const QString path = QDir::currentPath();
+#ifdef Q_OS_LINUX
+    if (path.isEmpty()) {
+        // The system still knows the name a removed folder had.
+        QString gone = QFileInfo(QStringLiteral("/proc/self/cwd")).symLinkTarget();
+        const QString deleted = QStringLiteral(" (deleted)");
+        if (gone.endsWith(deleted)) gone.chop(deleted.size());
+        if (!gone.isEmpty()) return gone;
+        return qEnvironmentVariable("PWD");
+    }
+#endif
+    return path;
 }
 
 }  // namespace travik

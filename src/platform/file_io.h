@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,12 +30,28 @@ private:
     size_t size_ = 0;
 };
 
-/// The whole file; throws FileError.
+/// Files this large or larger are not read: text positions are 32-bit.
+inline constexpr long long kMaxFileSize = 2LL * 1024 * 1024 * 1024;
+
+/// The whole file; throws FileError. Only regular files below kMaxFileSize
+/// are read; a FIFO or device is refused without blocking.
 FileBytes readFileBytes(const QString& path);
 
+/// At most maxBytes from the start of a regular file, of any size; throws FileError.
+FileBytes readFilePrefix(const QString& path, size_t maxBytes);
+
 /// Replaces the file with bytes, or leaves it untouched and throws FileError.
-/// Keeps the target's permissions; a symbolic link keeps pointing at its
-/// (updated) target; a target that is not a regular file is refused.
+/// Keeps the target's permissions and, where the system allows, its owner and
+/// group; a symbolic link keeps pointing at its (updated) target; a target
+/// that is not a regular file is refused.
 void writeFileAtomic(const QString& path, std::string_view bytes);
+
+/// The same for a file the program generates beside the user's: a symbolic
+/// link in its place is replaced by a regular file, never written through.
+void writeGeneratedFile(const QString& path, std::string_view bytes);
+
+/// The process's current folder; when the system cannot name it (the folder
+/// was removed), the name it had.
+QString currentFolder();
 
 }  // namespace travik

@@ -52,7 +52,7 @@ void TTMainForm::interpretApplic() {
     const std::string folder = folderOf(currentFile_.toStdString());
     saveToCurrentFile();
     const QString batch = QString::fromStdString(inFolder(folder, "docomp.bat"));
-    writeFileAtomic(batch, batchFileText(snobolSystem_.toStdString(), currentFile_.toStdString(),
+    writeGeneratedFile(batch, batchFileText(snobolSystem_.toStdString(), currentFile_.toStdString(),
                                          commandLineTemplate_.toStdString()));
     QDir::setCurrent(QString::fromStdString(folder));  // a failure is ignored
     shell_->openDocument(batch);

@@ -1,6 +1,7 @@
 // The Pretty, Cross Ref and Warnings buttons: save, read back, write, show.
 #include "app/main_window.h"
 #include "document/core/paths.h"
+#include "document/core/text.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "tools/core/cross_reference.h"
@@ -16,7 +17,8 @@ void TTMainForm::doPrettyPrint() {
     saveToCurrentFile();
     const std::string folder = folderOf(currentFile_.toStdString());
     editWin_->setModifiedFlag(true);
-    writeEditorLines(QString::fromStdString(inFolder(folder, "backup-pretty-sno.txt")));
+    writeGeneratedFile(QString::fromStdString(inFolder(folder, "backup-pretty-sno.txt")),
+                       toFileText(editWin_->textView(), lineBreakChars(lineBreak_)));
 
     const std::string_view text = editWin_->textView();
     const PrettyResult result = prettyPrint(editorLines(text));
@@ -35,7 +37,7 @@ void TTMainForm::XrefSpellButtonClick() {
     const std::string folder = folderOf(currentFile_.toStdString());
     saveToCurrentFile();
     const QString result = QString::fromStdString(inFolder(folder, "crossref-result.txt"));
-    writeFileAtomic(result, crossReferenceFile(currentFile_.toStdString(), readFileBytes(currentFile_)));
+    writeGeneratedFile(result, crossReferenceFile(currentFile_.toStdString(), readFileBytes(currentFile_)));
     shell_->openDocument(result);
 }
 

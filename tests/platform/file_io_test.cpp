@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fake_seams.h"
 #include "platform/editor.h"
@@ -116,4 +118,139 @@ TEST(AtomicSave, FailedSaveInTheClosePromptKeepsTheText) {
     h.window->guarded([&] { h.window->newFileClickClick(); });
     EXPECT_EQ(h.window->currentFile(), file);
     EXPECT_EQ(h.window->editWin()->textBytes().size(), big.size() + 3);
+}
+
+// The temporary name is short, so a name that fits the folder saves.
+TEST(AtomicSave, ANameOf250BytesSaves) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QString(246, QLatin1Char('n')) + ".sno");
+    writeRaw(name, "old\n");
+    writeFileAtomic(name, "new\n");
+    EXPECT_EQ(readRaw(name), "new\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(AtomicSave, ErrorsCarryTheSystemsReason) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder.sno");
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {dir.filePath("missing/a.sno"), "No such file or directory"},
+        {dir.filePath("folder.sno"), "Not a regular file"},
+        {dir.filePath("folder.sno/x/a.sno"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            writeFileAtomic(c.path, "x");
+            ADD_FAILURE() << "saved " << c.path.toStdString();
+        } catch (const FileError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.path.toStdString()), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        }
+    }
+}
+
+// Saving as a user who may give files away (root) keeps the owner and group.
+TEST(AtomicSave, KeepsOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.sno");
+    writeRaw(file, "old\n");
+    ASSERT_EQ(chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0640), 0);
+    writeFileAtomic(file, "new\n");
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readRaw(file), "new\n");
+}
+
+// A generated file replaces a link planted in its place; the document follows its own.
+TEST(GeneratedFile, ReplacesALinkInsteadOfWritingThroughIt) {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim");
+    writeRaw(victim, "precious\n");
+    ASSERT_TRUE(QFile::link(victim, dir.filePath("crossref-result.txt")));
+    writeGeneratedFile(dir.filePath("crossref-result.txt"), "listing\r\n");
+    EXPECT_FALSE(QFileInfo(dir.filePath("crossref-result.txt")).isSymLink());
+    EXPECT_EQ(readRaw(dir.filePath("crossref-result.txt")), "listing\r\n");
+    EXPECT_EQ(readRaw(victim), "precious\n");
+
+    // A dangling link is replaced too, and creates nothing where it pointed.
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("snobol.ini")));
+    writeGeneratedFile(dir.filePath("snobol.ini"), "/usr/bin/snobol4\r\n");
+    EXPECT_EQ(readRaw(dir.filePath("snobol.ini")), "/usr/bin/snobol4\r\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("nowhere")));
+}
+
+TEST(ReadFile, OnlyRegularFilesAreRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.sno");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        try {
+            readFileBytes(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "\"" + path.toStdString() + "\" is not a regular file");
+        }
+    }
+    writeRaw(dir.filePath("a.sno"), QByteArray(100000, 'x'));
+    EXPECT_EQ(readFilePrefix(dir.filePath("a.sno"), 10).view(), "xxxxxxxxxx");
+    EXPECT_EQ(readFileBytes(dir.filePath("a.sno")).view().size(), 100000u);
+}
+
+// A sparse file costs no disk space, only its size.
+TEST(ReadFile, FilesOf2GiBAreTooLarge) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath("big.sno");
+    writeRaw(big, "x");
+    ASSERT_TRUE(QFile::resize(big, kMaxFileSize));
+    try {
+        readFileBytes(big);
+        FAIL() << "read a file of 2 GiB";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "\"" + big.toStdString() + "\" is too large (2 GiB or more)");
+    }
+    EXPECT_EQ(readFilePrefix(big, 4).view(), std::string_view("x\0\0\0", 4));
+}
+
+// A FIFO is refused at once, at Open and as snobol.ini at start-up.
+TEST(ReadFile, AFifoIsRefusedWithoutBlocking) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("snobol.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    auto script = std::make_shared<Script>();
+    TTMainForm window(std::make_unique<FakeUi>(script), std::make_unique<FakeShell>(script));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(script->texts("error"), QStringList({"\"" + ini + "\" is not a regular file"}));
+    EXPECT_TRUE(window.snobolSystem().isEmpty());
+
+    script->files = {ini};
+    window.guarded([&] { window.openMenuItemClick(); });
+    EXPECT_EQ(script->texts("error").size(), 2);
+    EXPECT_EQ(script->texts("error").last(), "\"" + ini + "\" is not a regular file");
+    EXPECT_TRUE(window.currentFile().isEmpty());
+}
+
+// A start-up folder removed before the start is named in the message.
+TEST(Settings, AMissingStartUpFolderIsNamed) {
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("gone");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("gone"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir(dir.path()).rmdir("gone"));
+    auto script = std::make_shared<Script>();
+    TTMainForm window(std::make_unique<FakeUi>(script), std::make_unique<FakeShell>(script));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(script->texts("error"),
+              QStringList({"Cannot change to folder \"" + gone + "\": No such file or directory"}));
 }

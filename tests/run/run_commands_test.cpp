@@ -91,3 +91,17 @@ TEST(Run, APathTheScriptCannotCarryIsRefused) {
     EXPECT_TRUE(h.script->opened.isEmpty());
     EXPECT_EQ(h.window->errorListBox()->count(), 1);
 }
+
+// Someone else's link in place of docomp.bat is replaced; what it points at stays.
+TEST(Run, ALinkInPlaceOfTheBatchFileIsReplacedNotFollowed) {
+    Harness h("/usr/bin/snobol4\r\n", true);
+    h.writeFile("victim", "precious\n");
+    ASSERT_TRUE(QFile::link(h.path("victim"), h.path("docomp.bat")));
+    h.writeFile("a.sno", "END\n");
+    h.open("a.sno");
+    h.window->runButtonClick();
+    EXPECT_EQ(h.readFile("victim"), "precious\n");
+    EXPECT_FALSE(QFileInfo(h.path("docomp.bat")).isSymLink());
+    EXPECT_EQ(h.readFile("docomp.bat"), "\"/usr/bin/snobol4\" \"" + h.path("a.sno").toStdString() + "\" \r\npause\r\n");
+    EXPECT_EQ(h.script->opened, QStringList({h.path("docomp.bat")}));
+}
