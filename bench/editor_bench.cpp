@@ -45,7 +45,7 @@ struct Fixture {
         f.close();
         ui->file = path;
     }
-    ~Fixture() { window.editWin()->setModifiedFlag(false); }
+    ~Fixture() { window.document()->setModified(false); }
 };
 
 Fixture& fixture() {
@@ -56,7 +56,7 @@ Fixture& fixture() {
 void BM_Open(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        f.window.editWin()->setModifiedFlag(false);
+        f.window.document()->setModified(false);
         f.window.openMenuItemClick();
     }
     state.SetLabel(std::to_string(f.window.editWin()->lineCount()) + " lines");
@@ -70,7 +70,7 @@ void BM_Save(benchmark::State& state) {
 
 void BM_FindNextAcrossFile(benchmark::State& state) {
     Fixture& f = fixture();
-    f.window.editWin()->setModifiedFlag(false);
+    f.window.document()->setModified(false);
     f.window.openMenuItemClick();
     FindDialog* d = f.window.findDialog();
     d->findEdit()->setText(QStringLiteral("NOT PRESENT"));
@@ -93,13 +93,13 @@ void BM_ReplaceAll(benchmark::State& state) {
     d->matchCaseBox()->setChecked(true);
     for (auto _ : state) {
         state.PauseTiming();
-        f.window.editWin()->setModifiedFlag(false);
+        f.window.document()->setModified(false);
         f.window.openMenuItemClick();
         f.window.replaceMenuItemClick();
         state.ResumeTiming();
         d->replaceAllButton()->click();
     }
-    f.window.editWin()->setModifiedFlag(false);
+    f.window.document()->setModified(false);
     f.window.openMenuItemClick();
     const std::string_view text = f.window.editWin()->textView();
     size_t count = 0;

@@ -16,7 +16,7 @@ Harness::Harness(const std::string& snobolIni, bool writeIni) : previousDir(QDir
 
 Harness::~Harness() {
     // Nothing may ask at the end of a test: drop the document unconditionally.
-    window->editWin()->setModifiedFlag(false);
+    window->document()->setModified(false);
     window.reset();
     QDir::setCurrent(previousDir);
 }

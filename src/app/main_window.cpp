@@ -19,9 +19,13 @@ namespace travik {
 TTMainForm::TTMainForm() : TTMainForm(std::make_unique<QtUi>(), std::make_unique<DesktopShell>()) {}
 
 TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell)
+    : TTMainForm(std::move(ui), std::move(shell), readFileBytes) {}
+
+TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, SourceDocument::FileReader readDocument)
     : ui_(std::move(ui)), shell_(std::move(shell)) {
     setObjectName(QStringLiteral("TMainForm"));
     buildLayout();
+    document_ = new SourceDocument(editWin_, std::move(readDocument), this);
     buildMenus();
     guarded([this] { FormCreate(); });
 }
@@ -174,7 +178,7 @@ void TTMainForm::FormCreate() {
     // The selection stays visible while the focus is elsewhere (Scintilla's default).
     snobolSystem_.clear();
     startDir_ = QDir::toNativeSeparators(currentFolder());
-    currentFile_.clear();
+    document_->setFileName(QString());
     commandLineTemplate_.clear();
     readSettings();
 }

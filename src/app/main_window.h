@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "document/core/text.h"
+#include "document/source_document.h"
 #include "platform/seams.h"
 #include "tools/core/pretty_printer.h"
 
@@ -29,15 +29,18 @@ public:
     TTMainForm();
     /// A window with other seams (tests pass scripted fakes).
     TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell);
+    /// The same with another way of reading the files that Open loads.
+    TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, SourceDocument::FileReader readDocument);
     ~TTMainForm() override;
 
     // State, read by tests and the tools.
-    const QString& currentFile() const { return currentFile_; }
+    const QString& currentFile() const { return document_->fileName(); }
     const QString& commandLineTemplate() const { return commandLineTemplate_; }
     const QString& snobolSystem() const { return snobolSystem_; }
     const QString& startDir() const { return startDir_; }
     const QString& dialogDir() const { return dialogDir_; }
     Editor* editWin() const { return editWin_; }
+    SourceDocument* document() const { return document_; }
     QListWidget* errorListBox() const { return errorListBox_; }
 
     // Document files.
@@ -93,7 +96,6 @@ public:
     void doPrettyPrint();
     void XrefSpellButtonClick();
     void warnClick();
-    const MarkerCounts& markerCounts() const { return markerCounts_; }
 
     /// Runs a command; a failure shows the error box, Abort ends the program.
     void guarded(const std::function<void()>& command);
@@ -116,14 +118,13 @@ private:
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Shell> shell_;
 
-    QString currentFile_;
     QString commandLineTemplate_;
     QString snobolSystem_;
     QString startDir_;
     QString dialogDir_;
-    LineBreak lineBreak_ = platformLineBreak();
 
     Editor* editWin_ = nullptr;
+    SourceDocument* document_ = nullptr;
     QListWidget* errorListBox_ = nullptr;
     PairSplitter* PairSplitter1 = nullptr;
     FileDialogSetup OpenDialog, SaveDialog, OpenDialogExe;

@@ -19,14 +19,13 @@ QString nameOf(const QString& path) { return QString::fromStdString(namePart(pat
 }  // namespace
 
 void TTMainForm::setDocumentName(const QString& name) {
-    currentFile_ = name;
+    document_->setFileName(name);
     setWindowTitle(QStringLiteral("%1 : [%2]").arg(QStringLiteral("Travik"), nameOf(name)));
 }
 
 void TTMainForm::newEmptyDocument() {
-    editWin_->loadFileBytes({});
-    editWin_->setModifiedFlag(false);
-    lineBreak_ = platformLineBreak();
+    document_->reset();
+    document_->setModified(false);
     setDocumentName(QString());
 }
 
@@ -37,18 +36,17 @@ int TTMainForm::askSaveChoice(const QString& name, const QString& format) {
 }
 
 void TTMainForm::writeEditorLines(const QString& path) {
-    writeFileAtomic(path, toFileText(editWin_->textView(), lineBreakChars(lineBreak_)));
+    writeFileAtomic(path, document_->fileBytes());
 }
 
 void TTMainForm::saveToCurrentFile() {
-    if (currentFile_.isEmpty()) return;
-    writeEditorLines(currentFile_);
-    editWin_->setModifiedFlag(false);
-    editWin_->markChangesSaved();
+    if (currentFile().isEmpty()) return;
+    writeEditorLines(currentFile());
+    document_->markSaved();
 }
 
 int TTMainForm::saveDocument() {
-    const QString name = nameOf(currentFile_);
+    const QString name = nameOf(currentFile());
     if (name == QStringLiteral("Untitled") || name.isEmpty()) return SaveFileAs(QString());
     saveToCurrentFile();
     return ResultYes;
@@ -70,8 +68,8 @@ int TTMainForm::SaveFileAs(const QString& proposedName) {
 bool TTMainForm::OKtoCloseCurrentDoc() {
     // A document without a name that holds no edits is dropped without asking;
     // one with edits is offered for saving as "Untitled", so nothing is lost.
-    if (!editWin_->isModified()) return true;
-    const QString name = currentFile_.isEmpty() ? QStringLiteral("Untitled") : nameOf(currentFile_);
+    if (!document_->isModified()) return true;
+    const QString name = currentFile().isEmpty() ? QStringLiteral("Untitled") : nameOf(currentFile());
     const int rc = askSaveChoice(name, QStringLiteral("Save changes to %s?"));
     if (rc == ResultCancel) return false;
     if (rc == ResultYes) return saveDocument() == ResultYes;  // a declined overwrite keeps the text
@@ -82,9 +80,8 @@ void TTMainForm::newFileClickClick() {
     if (!OKtoCloseCurrentDoc()) return;
     setDocumentName(QString());
     editWin_->setFocus();
-    editWin_->loadFileBytes(kNewProgram);
-    lineBreak_ = platformLineBreak();
-    editWin_->setModifiedFlag(true);
+    document_->reset(kNewProgram);
+    document_->setModified(true);
 }
 
 void TTMainForm::openMenuItemClick() {
@@ -92,12 +89,10 @@ void TTMainForm::openMenuItemClick() {
     const QString path = ui_->fileDialog(this, OpenDialog);
     if (path.isEmpty()) return;
     errorListBox_->clear();
-    const FileBytes bytes = readFileBytes(path);
-    lineBreak_ = detectLineBreak(bytes, platformLineBreak());
-    editWin_->loadFileBytes(bytes);
+    document_->load(path);  // a failure leaves the document as it was
     setDocumentName(path);
     editWin_->setFocus();
-    editWin_->setModifiedFlag(true);
+    document_->setModified(true);
 }
 
 void TTMainForm::saveMenuItemClick() { saveDocument(); }

@@ -4,6 +4,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "document/core/text.h"
 
@@ -41,7 +43,9 @@ constexpr int kDefaultPoints = 11;
 Editor::Editor(QWidget* parent)
     : QsciScintilla(parent),
       direct_(reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION))),
-      directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)) {
+      directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
+      firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
+    send(SCI_ADDREFDOCUMENT, 0, firstDocument_);
     fontFamily_ = QFontDatabase::families().contains(QStringLiteral("Courier New")) ? QByteArray("Courier New")
                                                                                    : QByteArray("Liberation Mono");
     setFocusPolicy(Qt::ClickFocus);  // not a tab stop
@@ -107,6 +111,13 @@ Editor::Editor(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::onModified);
 }
 
+Editor::~Editor() {
+    // Show the first document again, so that QScintilla's handle takes over
+    // its lifetime with the bookkeeping it expects.
+    send(SCI_SETDOCPOINTER, 0, firstDocument_);
+    send(SCI_RELEASEDOCUMENT, 0, firstDocument_);
+}
+
 void Editor::applyDocumentSettings() {
     // These belong to the document, so every loaded document needs them.
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -144,6 +155,9 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     // No style bytes: the text is never coloured, and the document needs half the memory.
     auto* loader = reinterpret_cast<ILoader*>(
         send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16, SC_DOCUMENTOPTION_STYLES_NONE));
+    // Until it becomes the document, the loader is released on every way out.
+    auto release = [](ILoader* pending) { pending->Release(); };
+    std::unique_ptr<ILoader, decltype(release)> pending(loader, release);
     bool ok = loader != nullptr;
     if (ok) {
         // Small pieces (lines of a file that breaks with LF) are gathered up;
@@ -166,22 +180,17 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
         });
         flush();
     }
-    void* doc = ok ? loader->ConvertToDocument() : nullptr;
-    if (loader && !ok) loader->Release();
-    if (doc) {
-        send(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
-        send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
-        applyDocumentSettings();
-    } else {  // no memory for a second document: load in place
-        const std::string text = toEditorText(fileBytes);
-        send(SCI_CLEARALL);
-        send(SCI_APPENDTEXT, text.size(), reinterpret_cast<intptr_t>(text.data()));
-    }
+    void* doc = ok ? pending.release()->ConvertToDocument() : nullptr;
+    if (!doc) throw std::bad_alloc();  // the shown document is untouched
+    send(SCI_SETDOCPOINTER, 0, doc);
+    send(SCI_RELEASEDOCUMENT, 0, doc);
+    applyDocumentSettings();
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
     send(SCI_MARKERDELETEALL, static_cast<uintptr_t>(-1));
     send(SCI_GOTOPOS, 0);
+    send(SCI_SETSCROLLWIDTH, 1);  // grows again with the longest line shown
     updateNumberMarginWidth();
 }
 
@@ -219,7 +228,7 @@ void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool 
     send(SCI_REPLACETARGET, text.size(), reinterpret_cast<intptr_t>(text.data()));
     send(SCI_ENDUNDOACTION);
     send(SCI_SETMODEVENTMASK, mask);
-    modified_ = true;
+    emit edited();
     if (markLines) markChangedLines(start, start + text.size());
     updateNumberMarginWidth();
 }
@@ -264,7 +273,7 @@ void Editor::markChangesSaved() {
 
 void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
-    modified_ = true;
+    emit edited();
     const auto from = static_cast<size_t>(position);
     markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + static_cast<size_t>(length) : from);
     if (linesAdded != 0) updateNumberMarginWidth();
@@ -276,6 +285,14 @@ size_t Editor::selectionEndByte() { return static_cast<size_t>(send(SCI_GETSELEC
 void Editor::setSelectionBytes(size_t start, size_t end) {
     send(SCI_SETSEL, start, static_cast<intptr_t>(end));
 }
+
+size_t Editor::caretByte() { return static_cast<size_t>(send(SCI_GETCURRENTPOS)); }
+
+void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
+
+int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
+
+void Editor::gotoLine(int line) { send(SCI_GOTOLINE, static_cast<uintptr_t>(line)); }
 
 std::string Editor::selectedBytes() { return std::string(rangeView(selectionStartByte(), selectionEndByte())); }
 
@@ -315,6 +332,16 @@ void Editor::blockIndent(bool indent) {
     }
     send(SCI_ENDUNDOACTION);
 }
+
+std::vector<int> Editor::markerLines(int marker) {
+    std::vector<int> lines;
+    for (intptr_t line = send(SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
+         line = send(SCI_MARKERNEXT, static_cast<uintptr_t>(line) + 1, 1 << marker))
+        lines.push_back(static_cast<int>(line));
+    return lines;
+}
+
+int Editor::scrollWidth() { return static_cast<int>(send(SCI_GETSCROLLWIDTH)); }
 
 bool Editor::focusNextPrevChild(bool next) {
     // The Tab key moves the focus on; it never types into the text.

@@ -1,6 +1,7 @@
 // The editor control: a QScintilla view that holds the document as raw bytes,
-// its lines joined by CR LF. Callers see byte offsets, lines and a modified
-// flag; nothing of QScintilla's own interface is needed outside this file.
+// its lines joined by CR LF. Callers see byte offsets, lines and an edited
+// signal; QScintilla's message interface, its document handle, its modified
+// state and its QString text are kept to this class.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
@@ -16,9 +17,12 @@ class Editor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit Editor(QWidget* parent = nullptr);
+    ~Editor() override;
 
-    /// Replaces the whole text with a file's lines, joined by CR LF, through
-    /// Scintilla's document loader; clears undo history and change marks.
+    /// Replaces the whole text with a file's lines, joined by CR LF: they are
+    /// loaded into a fresh document that is shown only once it is complete.
+    /// Clears undo history, change marks and the scroll width. Throws
+    /// std::bad_alloc, with the text unchanged, when memory runs out.
     void loadFileBytes(std::string_view fileBytes);
     /// The whole text; the view stays valid until the next edit.
     std::string_view textView();
@@ -40,14 +44,17 @@ public:
     /// begin at each offset and run for length bytes.
     void markChangedPieces(size_t start, std::string_view text, const std::vector<size_t>& offsets, size_t length);
 
-    bool isModified() const { return modified_; }
-    void setModifiedFlag(bool on) { modified_ = on; }
     /// Turns the marks of unsaved changed lines into saved ones.
     void markChangesSaved();
 
     size_t selectionStartByte();
     size_t selectionEndByte();
     void setSelectionBytes(size_t start, size_t end);
+    size_t caretByte();
+    /// Moves the caret, without a selection, and scrolls it into view.
+    void setCaretByte(size_t position);
+    int caretLine();
+    void gotoLine(int line);
     std::string selectedBytes();
     /// Replaces the selection as one undoable edit; the caret ends after it.
     void replaceSelectedBytes(std::string_view text);
@@ -59,13 +66,36 @@ public:
     void gotoBookmark(int number);
     void blockIndent(bool indent);
 
+    /// Lines (0-based, ascending) that carry the marker.
+    std::vector<int> markerLines(int marker);
+    /// Width in pixels the horizontal scroll bar covers.
+    int scrollWidth();
+
     enum Markers { kBookmarkFirst = 0, kUnsavedMarker = 10, kSavedMarker = 11 };
     enum Margins { kBookmarkMargin, kNumberMargin, kChangeMargin, kSeparatorMargin, kFoldMargin };
+
+signals:
+    /// The text was changed by an edit (typing, a command, undo); loading does not count.
+    void edited();
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // QScintilla's interface that would bypass this adapter.
+    using QsciScintillaBase::SendScintilla;
+    using QsciScintillaBase::SendScintillaPtrResult;
+    using QsciScintilla::append;
+    using QsciScintilla::document;
+    using QsciScintilla::insert;
+    using QsciScintilla::insertAt;
+    using QsciScintilla::isModified;
+    using QsciScintilla::selectedText;
+    using QsciScintilla::setDocument;
+    using QsciScintilla::setModified;
+    using QsciScintilla::setText;
+    using QsciScintilla::text;
+
     void applyDocumentSettings();
     void applyFont(int points);
     void updateNumberMarginWidth();
@@ -82,7 +112,9 @@ private:
 
     DirectFunction direct_ = nullptr;
     void* directPointer_ = nullptr;
-    bool modified_ = false;
+    // The document QScintilla's own handle names; kept alive while this
+    // editor shows documents of its own, so the handle never dangles.
+    void* firstDocument_ = nullptr;
     int numberDigits_ = 0;
     QByteArray fontFamily_;
 };

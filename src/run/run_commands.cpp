@@ -3,7 +3,6 @@
 #include <QListWidget>
 
 #include "app/main_window.h"
-#include "document/core/paths.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "run/core/batch_file.h"
@@ -11,7 +10,7 @@
 namespace travik {
 
 void TTMainForm::runButtonClick() {
-    if (currentFile_.isEmpty()) {
+    if (currentFile().isEmpty()) {
         ui_->showMessage(this, QStringLiteral("No program !  (not saved?)"));
     } else if (snobolSystem_.isEmpty()) {
         ui_->showMessage(this, QStringLiteral("No Snobol system has been set up - please see:  Tools | Configure."));
@@ -44,17 +43,16 @@ QString unrunnablePath(const QString& snobolSystem, const QString& source) {
 
 void TTMainForm::interpretApplic() {
     // Nothing is saved, written or started for a path the run script would garble.
-    if (const QString refusal = unrunnablePath(snobolSystem_, currentFile_); !refusal.isEmpty()) {
+    if (const QString refusal = unrunnablePath(snobolSystem_, currentFile()); !refusal.isEmpty()) {
         ui_->showMessage(this, refusal);
         return;
     }
     errorListBox_->clear();
-    const std::string folder = folderOf(currentFile_.toStdString());
     saveToCurrentFile();
-    const QString batch = QString::fromStdString(inFolder(folder, "docomp.bat"));
-    writeGeneratedFile(batch, batchFileText(snobolSystem_.toStdString(), currentFile_.toStdString(),
+    const QString batch = document_->pathBeside("docomp.bat");
+    writeGeneratedFile(batch, batchFileText(snobolSystem_.toStdString(), currentFile().toStdString(),
                                          commandLineTemplate_.toStdString()));
-    QDir::setCurrent(QString::fromStdString(folder));  // a failure is ignored
+    QDir::setCurrent(document_->folder());  // a failure is ignored
     shell_->openDocument(batch);
 }
 

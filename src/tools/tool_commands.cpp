@@ -1,6 +1,5 @@
 // The Pretty, Cross Ref and Warnings buttons: save, read back, write, show.
 #include "app/main_window.h"
-#include "document/core/paths.h"
 #include "document/core/text.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
@@ -12,42 +11,39 @@ namespace travik {
 void TTMainForm::newUnitppClick() { doPrettyPrint(); }
 
 void TTMainForm::doPrettyPrint() {
-    if (currentFile_.isEmpty())
+    if (currentFile().isEmpty())
         throw FileError("Cannot create file: the program has no file name yet. Save it first.");
     saveToCurrentFile();
-    const std::string folder = folderOf(currentFile_.toStdString());
-    editWin_->setModifiedFlag(true);
-    writeGeneratedFile(QString::fromStdString(inFolder(folder, "backup-pretty-sno.txt")),
-                       toFileText(editWin_->textView(), lineBreakChars(lineBreak_)));
+    document_->setModified(true);
+    writeGeneratedFile(document_->pathBeside("backup-pretty-sno.txt"), document_->fileBytes());
 
     const std::string_view text = editWin_->textView();
     const PrettyResult result = prettyPrint(editorLines(text));
     editWin_->replaceRange(0, text.size(), result.text);
-    editWin_->setModifiedFlag(true);
+    document_->setModified(true);
     markerCounts_ = result.counts;
     for (const std::string& warning : unmatchedMarkerMessages(result.counts))
         ui_->showMessage(this, QString::fromStdString(warning));
 }
 
 void TTMainForm::XrefSpellButtonClick() {
-    if (currentFile_.isEmpty()) {
+    if (currentFile().isEmpty()) {
         ui_->showMessage(this, QStringLiteral("Please save the file first"));
         return;
     }
-    const std::string folder = folderOf(currentFile_.toStdString());
     saveToCurrentFile();
-    const QString result = QString::fromStdString(inFolder(folder, "crossref-result.txt"));
-    writeGeneratedFile(result, crossReferenceFile(currentFile_.toStdString(), readFileBytes(currentFile_)));
+    const QString result = document_->pathBeside("crossref-result.txt");
+    writeGeneratedFile(result, crossReferenceFile(currentFile().toStdString(), readFileBytes(currentFile())));
     shell_->openDocument(result);
 }
 
 void TTMainForm::warnClick() {
-    if (currentFile_.isEmpty()) {
+    if (currentFile().isEmpty()) {
         ui_->showMessage(this, QStringLiteral("Please save the file first"));
         return;
     }
     saveToCurrentFile();
-    ui_->showMessage(this, QString::fromStdString(warningsReport(readFileBytes(currentFile_))));
+    ui_->showMessage(this, QString::fromStdString(warningsReport(readFileBytes(currentFile()))));
 }
 
 }  // namespace travik

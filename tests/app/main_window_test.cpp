@@ -96,7 +96,7 @@ TEST(MainWindow, StartUpState) {
     Harness h;
     EXPECT_EQ(h.window->windowTitle(), "Travik : []");
     EXPECT_EQ(h.window->editWin()->lineCount(), 0);
-    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
     EXPECT_TRUE(h.window->currentFile().isEmpty());
     EXPECT_TRUE(h.window->snobolSystem().isEmpty());
     EXPECT_TRUE(h.window->commandLineTemplate().isEmpty());

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
@@ -11,7 +12,7 @@ using namespace travik::testing;
 
 namespace {
 
-void type(Editor* e, const char* text) { e->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, strlen(text), text); }
+void type(Editor* e, const char* text) { QTest::keyClicks(e, text); }
 
 }  // namespace
 
@@ -54,9 +55,9 @@ TEST(DocumentFiles, CloseOutcomes) {
         h.writeFile("other.sno", "other\n");
         if (c.doc != Unnamed) h.open(name);
         else if (c.modified) type(h.window->editWin(), "edit ");
-        h.window->editWin()->setModifiedFlag(c.modified);
+        h.window->document()->setModified(c.modified);
         if (c.doc != Unnamed && c.modified) {
-            h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+            h.window->editWin()->setCaretByte(0);
             type(h.window->editWin(), "edit ");
         }
         h.script->shown.clear();
@@ -83,7 +84,7 @@ TEST(DocumentFiles, NewProgramAndOpen) {
     Harness h;
     h.window->newFileClickClick();
     EXPECT_EQ(h.window->editWin()->textBytes(), "    OUTPUT = 'Hello World!'\r\nEND");
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_EQ(h.window->windowTitle(), "Travik : []");
 
     // Open asks about the unsaved program, clears the error list and marks the document modified.
@@ -95,19 +96,19 @@ TEST(DocumentFiles, NewProgramAndOpen) {
     EXPECT_EQ(h.window->editWin()->textBytes(), "L1\r\nL2");
     EXPECT_EQ(h.window->currentFile(), h.path("b.sno"));
     EXPECT_EQ(h.window->windowTitle(), "Travik : [b.sno]");
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
 
     // Save writes in the file's own line-break style and clears the flag.
     h.window->saveMenuItemClick();
     EXPECT_EQ(h.readFile("b.sno"), "L1\r\nL2\r\n");
-    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
 }
 
 TEST(DocumentFiles, OpenFailureChangesNothingButTheErrorList) {
     Harness h;
     h.writeFile("a.sno", "keep\n");
     h.open("a.sno");
-    h.window->editWin()->setModifiedFlag(false);
+    h.window->document()->setModified(false);
     h.window->errorListBox()->addItem("x");
     h.script->files = {h.path("nothere.sno")};
     h.window->guarded([&] { h.window->openMenuItemClick(); });
@@ -115,7 +116,7 @@ TEST(DocumentFiles, OpenFailureChangesNothingButTheErrorList) {
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
     EXPECT_EQ(h.window->editWin()->textBytes(), "keep");
     EXPECT_EQ(h.window->currentFile(), h.path("a.sno"));
-    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
 }
 
 TEST(DocumentFiles, SaveAsFlows) {
@@ -176,7 +177,7 @@ TEST(EditCommands, TextSizeBoundsAreTestsNotClamps) {
     Harness h;
     Editor* e = h.window->editWin();
     type(e, "abc");
-    e->setModifiedFlag(false);
+    h.window->document()->setModified(false);
     const struct {
         int from;
         bool bigger;
@@ -190,7 +191,7 @@ TEST(EditCommands, TextSizeBoundsAreTestsNotClamps) {
         EXPECT_EQ(e->pointSize(), c.to) << c.from;
     }
     EXPECT_EQ(e->textBytes(), "abc");
-    EXPECT_FALSE(e->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
 }
 
 TEST(EditCommands, ClipboardUndoAndSelectAll) {
@@ -211,5 +212,5 @@ TEST(EditCommands, ClipboardUndoAndSelectAll) {
     EXPECT_EQ(e->selectedBytes(), "one two");
     h.window->pasteMenuItemClick();
     EXPECT_EQ(e->textBytes(), "one");
-    EXPECT_TRUE(e->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
 }

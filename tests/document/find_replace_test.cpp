@@ -140,7 +140,7 @@ TEST(FindReplace, ReplaceAllEndsAndIsOneUndoStep) {
         f.replace->replaceAllButton()->click();
         EXPECT_EQ(f.e->textBytes(), c.expected);
         EXPECT_TRUE(f.boxes().last().contains(c.message));
-        EXPECT_TRUE(f.e->isModified());
+        EXPECT_TRUE(f.h.window->document()->isModified());
         f.h.window->undoMenuItemClick();
         EXPECT_EQ(f.e->textBytes(), c.text);
     }

@@ -3,54 +3,57 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace travik;
 
 namespace {
 
-long send(Editor& e, unsigned msg, unsigned long w = 0, long l = 0) { return e.SendScintilla(msg, w, l); }
-
-bool marked(Editor& e, int line, int marker) { return send(e, QsciScintillaBase::SCI_MARKERGET, line) & (1 << marker); }
+using Lines = std::vector<int>;
 
 }  // namespace
 
-TEST(EditorAdapter, LinesFlagAndChangeMarks) {
+TEST(EditorAdapter, LinesEditsAndChangeMarks) {
     Editor e;
+    int edits = 0;
+    QObject::connect(&e, &Editor::edited, [&] { ++edits; });
     e.loadFileBytes("");
     EXPECT_EQ(e.lineCount(), 0);
     e.loadFileBytes(std::string("a\0b\nsecond\n\n", 12));
     EXPECT_EQ(e.lineCount(), 3);
     EXPECT_EQ(e.lineBytes(0), std::string("a\0b", 3));
     EXPECT_EQ(e.textBytes(), std::string("a\0b\r\nsecond\r\n", 13));
-    EXPECT_FALSE(e.isModified());
-    EXPECT_FALSE(marked(e, 1, Editor::kUnsavedMarker));
+    EXPECT_EQ(edits, 0);  // loading is no edit
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines());
 
-    send(e, QsciScintillaBase::SCI_GOTOPOS, 5);
-    send(e, QsciScintillaBase::SCI_ADDTEXT, 1, reinterpret_cast<long>("X"));
-    EXPECT_TRUE(e.isModified());
-    EXPECT_TRUE(marked(e, 1, Editor::kUnsavedMarker));
-    EXPECT_FALSE(marked(e, 0, Editor::kUnsavedMarker));
+    e.setCaretByte(5);
+    QTest::keyClick(&e, Qt::Key_X);
+    EXPECT_EQ(e.lineBytes(1), "xsecond");
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({1}));
     e.markChangesSaved();
-    EXPECT_FALSE(marked(e, 1, Editor::kUnsavedMarker));
-    EXPECT_TRUE(marked(e, 1, Editor::kSavedMarker));
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines());
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({1}));
     e.replaceRange(0, 1, "Z");
-    EXPECT_TRUE(marked(e, 0, Editor::kUnsavedMarker));
-    EXPECT_TRUE(marked(e, 1, Editor::kSavedMarker));
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({0}));
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({1}));
 }
 
 TEST(EditorAdapter, BookmarksAndBlockIndent) {
     Editor e;
     e.loadFileBytes("one\ntwo\nthree\n");
-    send(e, QsciScintillaBase::SCI_GOTOLINE, 2);
+    e.gotoLine(2);
     e.toggleBookmark(3);
-    send(e, QsciScintillaBase::SCI_GOTOLINE, 0);
+    EXPECT_EQ(e.markerLines(Editor::kBookmarkFirst + 3), Lines({2}));
+    e.gotoLine(0);
     e.gotoBookmark(3);
-    EXPECT_EQ(send(e, QsciScintillaBase::SCI_LINEFROMPOSITION, send(e, QsciScintillaBase::SCI_GETCURRENTPOS)), 2);
+    EXPECT_EQ(e.caretLine(), 2);
     e.toggleBookmark(3);  // on the same line: cleared
-    send(e, QsciScintillaBase::SCI_GOTOLINE, 0);
+    e.gotoLine(0);
     e.gotoBookmark(3);
-    EXPECT_EQ(send(e, QsciScintillaBase::SCI_GETCURRENTPOS), 0);
+    EXPECT_EQ(e.caretByte(), 0u);
 
     e.setSelectionBytes(0, 6);  // lines 1 and 2
     e.blockIndent(true);
@@ -76,4 +79,35 @@ TEST(EditorAdapter, TabMovesTheFocusOn) {
     EXPECT_TRUE(after->hasFocus());
     QTest::keyClick(after, Qt::Key_Tab);
     EXPECT_FALSE(e->hasFocus());  // never reached by Tab
+}
+
+// A short file opened after a long one does not keep the long one's scroll width.
+TEST(EditorAdapter, LoadingResetsTheScrollWidth) {
+    Editor e;
+    e.resize(300, 200);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    auto shownWidth = [&](const std::string& file) {
+        e.loadFileBytes(file);
+        e.repaint();  // the width grows as lines are laid out
+        return e.scrollWidth();
+    };
+    const int shortWidth = shownWidth("X = 1\n");
+    const int longWidth = shownWidth(std::string(2000, 'x') + "\n");
+    EXPECT_GT(longWidth, 10 * std::max(shortWidth, 100));
+    EXPECT_EQ(shownWidth("X = 1\n"), shortWidth);
+}
+
+// Loaded documents replace the one the editor was created with, which
+// QScintilla's own document handle still names: that handle stays usable.
+TEST(EditorAdapter, QScintillaDocumentHandleOutlivesLoads) {
+    Editor e;
+    e.loadFileBytes("one\n");
+    e.loadFileBytes("two\n");
+    {
+        QsciScintilla other;
+        other.setDocument(static_cast<QsciScintilla&>(e).document());
+        EXPECT_EQ(other.length(), 0);
+    }
+    EXPECT_EQ(e.textBytes(), "two");
 }

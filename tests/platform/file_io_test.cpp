@@ -101,7 +101,7 @@ TEST(AtomicSave, FailedSaveInTheClosePromptKeepsTheText) {
     h.script->files = {file};
     h.window->openMenuItemClick();
     const std::string big(200000, 'y');
-    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, big.size(), big.c_str());
+    h.window->editWin()->replaceRange(0, 0, big);
 
     h.script->confirmations = {ResultYes};
     h.window->show();
@@ -109,7 +109,7 @@ TEST(AtomicSave, FailedSaveInTheClosePromptKeepsTheText) {
     EXPECT_TRUE(h.window->isVisible());
     ASSERT_EQ(h.script->texts("error").size(), 1);
     EXPECT_TRUE(h.script->texts("error")[0].contains("big.sno"));
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_EQ(h.window->editWin()->textBytes().size(), big.size() + 3);
     EXPECT_EQ(readRaw(file), "old\n");
 

@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
@@ -28,12 +29,12 @@ TEST(Run, SavesWritesTheBatchFileAndHandsItOver) {
     QDir(h.dir.path()).mkdir("src");
     h.writeFile("src/hello.sno", "    OUTPUT = 'Hello World!'\nEND\n");
     h.open("src/hello.sno");
-    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
-    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 2, "* ");
+    h.window->editWin()->setCaretByte(0);
+    QTest::keyClicks(h.window->editWin(), "* ");
     h.window->errorListBox()->addItem("x");
     h.window->runButtonClick();
     EXPECT_EQ(h.readFile("src/hello.sno"), "*     OUTPUT = 'Hello World!'\nEND\n");
-    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
     const std::string src = h.path("src/hello.sno").toStdString();
     EXPECT_EQ(h.readFile("src/docomp.bat"), "\"/opt/100%%/snobol4\" \"" + src + "\" \r\npause\r\n");
@@ -79,14 +80,14 @@ TEST(Run, APathTheScriptCannotCarryIsRefused) {
     const QString source = "proj\nsh -c \"id > PWNED\"\n/a.sno";
     h.writeFile(source, "old\n");
     h.open(source);
-    h.window->editWin()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 2, "* ");
+    QTest::keyClicks(h.window->editWin(), "* ");
     h.window->errorListBox()->addItem("x");
     h.window->runButtonClick();
     ASSERT_EQ(h.script->texts("message").size(), 1);
     EXPECT_TRUE(h.script->texts("message")[0].startsWith("Cannot run: the path \"" + h.path(source) + "\" holds a line feed (10)"))
         << h.script->texts("message")[0].toStdString();
     EXPECT_EQ(h.readFile(source), "old\n");
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_FALSE(QFile::exists(h.path("proj\nsh -c \"id > PWNED\"\n/docomp.bat")));
     EXPECT_TRUE(h.script->opened.isEmpty());
     EXPECT_EQ(h.window->errorListBox()->count(), 1);

@@ -1,3 +1,4 @@
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
@@ -9,8 +10,8 @@ using namespace travik::testing;
 namespace {
 
 void typeAtStart(Editor* e, const char* text) {
-    e->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
-    e->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, strlen(text), text);
+    e->setCaretByte(0);
+    QTest::keyClicks(e, text);
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ TEST(Tools, PrettyLaysOutInOneUndoableStepAndKeepsABackup) {
     h.open("p.sno");
     h.window->newUnitppClick();
     EXPECT_EQ(h.window->editWin()->textBytes(), "*   /WHILE\r\n        X = 1\r\n*   /WEND\r\n    /IF");
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_EQ(h.readFile("backup-pretty-sno.txt"), "* /WHILE\n X = 1\n* /WEND\n /IF\n");
     EXPECT_EQ(h.readFile("p.sno"), "* /WHILE\n X = 1\n* /WEND\n /IF\n");
     EXPECT_EQ(h.script->texts("message"), QStringList({"Warning - /IF - /FI unmatched, 1  and 0 occurrences."}));
@@ -54,7 +55,7 @@ TEST(Tools, PrettyWithoutANameOrOnAnEmptyDocument) {
     h.open("empty.sno");
     h.window->newUnitppClick();
     EXPECT_EQ(h.window->editWin()->textBytes(), "");
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_EQ(h.readFile("backup-pretty-sno.txt"), "");
     EXPECT_TRUE(h.script->texts("message").isEmpty());
 }
@@ -64,7 +65,7 @@ TEST(Tools, CrossRefWritesBesideTheSourceAndHandsItOver) {
     h.writeFile("down.sno", "* count down\r\n        N = N - 1 :S(END)\r\nEND\r\n");
     h.open("down.sno");
     h.window->XrefSpellButtonClick();
-    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
     EXPECT_EQ(h.script->opened, QStringList({h.path("crossref-result.txt")}));
     const std::string out = h.readFile("crossref-result.txt");
     EXPECT_EQ(out.substr(0, out.find("\r\n")), "Cross-reference of: " + h.path("down.sno").toStdString());
@@ -78,7 +79,7 @@ TEST(Tools, WithoutAFileCrossRefAndWarningsAskForASave) {
     h.window->warnClick();
     EXPECT_EQ(h.script->texts("message"), QStringList({"Please save the file first", "Please save the file first"}));
     EXPECT_TRUE(h.script->opened.isEmpty());
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
 }
 
 TEST(Tools, WarningsShowTheReport) {
@@ -90,5 +91,5 @@ TEST(Tools, WarningsShowTheReport) {
               QStringList({"Warnings, hints - might not be actual errors:\r\nOdd number of ' in code\r\n"
                            "Over whole file: 1  of:   (      and      0  of:     )\r\n"
                            "line 2    unbalanced (   and   )\r\n\r\nline 3  Odd number of ' in code\r\n\r\n"}));
-    EXPECT_FALSE(h.window->editWin()->isModified());
+    EXPECT_FALSE(h.window->document()->isModified());
 }

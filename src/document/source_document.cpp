@@ -1,0 +1,46 @@
+#include "document/source_document.h"
+
+#include <new>
+
+#include "document/core/paths.h"
+#include "platform/editor.h"
+
+namespace travik {
+
+SourceDocument::SourceDocument(Editor* editor, FileReader readFile, QObject* parent)
+    : QObject(parent), editor_(editor), readFile_(std::move(readFile)) {
+    connect(editor_, &Editor::edited, this, [this] { modified_ = true; });
+}
+
+void SourceDocument::reset(std::string_view fileBytes) {
+    editor_->loadFileBytes(fileBytes);
+    lineBreak_ = platformLineBreak();
+}
+
+void SourceDocument::load(const QString& path) {
+    try {
+        const FileBytes bytes = readFile_(path);
+        const LineBreak style = detectLineBreak(bytes, platformLineBreak());
+        editor_->loadFileBytes(bytes);
+        lineBreak_ = style;
+    } catch (const std::bad_alloc&) {
+        throw FileError(QStringLiteral("Cannot open file \"%1\": not enough memory").arg(path).toStdString());
+    }
+}
+
+std::string SourceDocument::fileBytes() const {
+    return toFileText(editor_->textView(), lineBreakChars(lineBreak_));
+}
+
+QString SourceDocument::folder() const { return QString::fromStdString(folderOf(fileName_.toStdString())); }
+
+QString SourceDocument::pathBeside(std::string_view name) const {
+    return QString::fromStdString(inFolder(folderOf(fileName_.toStdString()), name));
+}
+
+void SourceDocument::markSaved() {
+    modified_ = false;
+    editor_->markChangesSaved();
+}
+
+}  // namespace travik

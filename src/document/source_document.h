@@ -1,0 +1,59 @@
+// The open document's file state: its name, the line-break style it was
+// loaded with and whether it has unsaved changes. The text itself lives in
+// the editor; this class loads a file into it and gives back the bytes to save.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "document/core/text.h"
+#include "platform/file_io.h"
+
+namespace travik {
+
+class Editor;
+
+class SourceDocument : public QObject {
+    Q_OBJECT
+public:
+    /// Reads a whole file; throws FileError, or std::bad_alloc when memory runs out.
+    using FileReader = std::function<FileBytes(const QString& path)>;
+
+    /// A document shown in editor; every edit there sets the modified flag.
+    explicit SourceDocument(Editor* editor, FileReader readFile = readFileBytes, QObject* parent = nullptr);
+
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
+    LineBreak lineBreak() const { return lineBreak_; }
+    bool isModified() const { return modified_; }
+    void setModified(bool on) { modified_ = on; }
+
+    /// Shows text as a new document in the platform's line-break style.
+    void reset(std::string_view fileBytes = {});
+    /// Reads the file and shows it, taking its line-break style; on any
+    /// failure it throws and leaves text, style and flag as they were.
+    /// The name is the caller's to set.
+    void load(const QString& path);
+    /// The text as the file should hold it: every line followed by a line
+    /// break in the document's style.
+    std::string fileBytes() const;
+    /// The folder of the file, as the Run command makes it current.
+    QString folder() const;
+    /// A file the program writes beside the document's file ("docomp.bat").
+    QString pathBeside(std::string_view name) const;
+
+    /// After a successful write: clears the flag, marks changed lines saved.
+    void markSaved();
+
+private:
+    Editor* editor_;
+    FileReader readFile_;
+    QString fileName_;
+    LineBreak lineBreak_ = platformLineBreak();
+    bool modified_ = false;
+};
+
+}  // namespace travik
