@@ -6,6 +6,7 @@
 
 #include "fake_seams.h"
 #include "platform/editor.h"
+#include "platform/file_io.h"
 
 using namespace travik;
 using namespace travik::testing;
@@ -117,6 +118,34 @@ TEST(DocumentFiles, OpenFailureChangesNothingButTheErrorList) {
     EXPECT_EQ(h.window->editWin()->textBytes(), "keep");
     EXPECT_EQ(h.window->currentFile(), h.path("a.sno"));
     EXPECT_FALSE(h.window->document()->isModified());
+}
+
+// An Open that runs out of memory leaves text, name, line-break style and
+// flag as they were, so Yes on the next prompt saves the old text.
+TEST(DocumentFiles, OpenOutOfMemoryKeepsTheDocument) {
+    Harness h;
+    h.window = std::make_unique<TTMainForm>(std::make_unique<FakeUi>(h.script), std::make_unique<FakeShell>(h.script),
+                                            [](const QString& path) {
+                                                if (path.endsWith("huge.sno")) throw std::bad_alloc();
+                                                return readFileBytes(path);
+                                            });
+    h.writeFile("a.sno", "keep\r\n");
+    h.writeFile("huge.sno", "never shown\n");
+    h.open("a.sno");
+    h.writeFile("a.sno", "changed on disk\n");
+    h.script->confirmations = {ResultNo};
+    h.window->guarded([&] { h.open("huge.sno"); });
+    EXPECT_EQ(h.script->texts("error"),
+              QStringList({QString("Cannot open file \"%1\": not enough memory").arg(h.path("huge.sno"))}));
+    EXPECT_EQ(h.window->editWin()->textBytes(), "keep");
+    EXPECT_EQ(h.window->currentFile(), h.path("a.sno"));
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [a.sno]");
+    EXPECT_TRUE(h.window->document()->isModified());
+
+    h.script->confirmations = {ResultYes};
+    EXPECT_TRUE(h.window->OKtoCloseCurrentDoc());
+    EXPECT_EQ(h.script->texts("confirm").last(), "Save changes to a.sno?");
+    EXPECT_EQ(h.readFile("a.sno"), "keep\r\n");
 }
 
 TEST(DocumentFiles, SaveAsFlows) {
