@@ -15,19 +15,28 @@ using namespace travik;
 
 namespace {
 
-// Answers the next modal dialog once it is up.
-void whenModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(w);
-        }
-    });
-    timer->start();
-}
+// Answers the modal dialog that comes up while it lives: declare one just
+// before the call that shows the dialog. It answers once; when it goes out of
+// scope its timer goes too, so it can never answer a later dialog.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> answer) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer = std::move(answer)] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                timer_.stop();
+                answered_ = true;
+                answer(w);
+            }
+        });
+        timer_.start();
+    }
+    ~ModalAnswer() { EXPECT_TRUE(answered_) << "no dialog came up"; }
+
+private:
+    QTimer timer_;
+    bool answered_ = false;
+};
 
 void press(QWidget* box, QMessageBox::StandardButton which) {
     static_cast<QMessageBox*>(box)->button(which)->click();
@@ -44,28 +53,30 @@ TEST(QtUi, ConfirmationsReturnTheirNumbers) {
     } cases[] = {{QMessageBox::Yes, true, 6}, {QMessageBox::No, true, 7}, {QMessageBox::Cancel, true, 2},
                  {QMessageBox::Yes, false, 6}};
     for (const auto& c : cases) {
-        whenModal([&](QWidget* w) { press(w, c.button); });
+        const ModalAnswer answer([&](QWidget* w) { press(w, c.button); });
         EXPECT_EQ(ui.messageDlg(nullptr, "Save changes to a.sno?", c.withCancel), c.result);
     }
-    whenModal([](QWidget* w) { press(w, QMessageBox::Abort); });
-    EXPECT_FALSE(ui.errorBox(nullptr, "Cannot write file"));
-    whenModal([](QWidget* w) { press(w, QMessageBox::Ok); });
-    EXPECT_TRUE(ui.errorBox(nullptr, "Cannot write file"));
+    for (const bool ok : {false, true}) {
+        const ModalAnswer answer([&](QWidget* w) { press(w, ok ? QMessageBox::Ok : QMessageBox::Abort); });
+        EXPECT_EQ(ui.errorBox(nullptr, "Cannot write file"), ok);
+    }
 }
 
 TEST(QtUi, InputQueryEditsInPlace) {
     QtUi ui;
     QString value = "old";
-    whenModal([](QWidget* w) {
-        auto* dlg = static_cast<QInputDialog*>(w);
-        EXPECT_EQ(dlg->windowTitle(), "Enter Command-Line, ");
-        EXPECT_EQ(dlg->textValue(), "old");
-        dlg->setTextValue("-b MYFILE");
-        dlg->accept();
-    });
-    EXPECT_TRUE(ui.inputQuery(nullptr, "Enter Command-Line, ", "prompt", value));
-    EXPECT_EQ(value, "-b MYFILE");
-    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    {
+        const ModalAnswer answer([](QWidget* w) {
+            auto* dlg = static_cast<QInputDialog*>(w);
+            EXPECT_EQ(dlg->windowTitle(), "Enter Command-Line, ");
+            EXPECT_EQ(dlg->textValue(), "old");
+            dlg->setTextValue("-b MYFILE");
+            dlg->accept();
+        });
+        EXPECT_TRUE(ui.inputQuery(nullptr, "Enter Command-Line, ", "prompt", value));
+        EXPECT_EQ(value, "-b MYFILE");
+    }
+    const ModalAnswer answer([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(ui.inputQuery(nullptr, "c", "p", value));
     EXPECT_EQ(value, "-b MYFILE");
 }
