@@ -79,7 +79,7 @@ void TTMainForm::ReplaceDialog1Replace() {
     const Selection selected{editWin_->selectionStartByte(), editWin_->selectionEndByte()};
     const std::string replacement = ReplaceDialog1->replaceText();
     if (!ReplaceDialog1->replaceAllOption()) {
-        if (search_.replace(selected, replacement)) editWin_->replaceSelectedBytes(replacement);
+        if (const auto edit = search_.replace(selected, replacement)) editWin_->replaceSelectedBytes(edit->text);
         extendSelection(*editWin_, 0);
         return;
     }

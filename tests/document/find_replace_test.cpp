@@ -249,7 +249,7 @@ TEST(FindReplaceKeys, TypedReplaceAllReplacesWithWhatWasTyped) {
     f.key(Qt::Key_Tab);
     f.type("FREQ");
     f.key(Qt::Key_A, Qt::AltModifier);
-    QTest::qWaitFor([&] { return !f.boxes().isEmpty(); });  // a mnemonic clicks after a moment
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.boxes().isEmpty(); }));  // a mnemonic clicks after a moment
     EXPECT_EQ(f.e->textBytes(), "FREQ = 0\r\n* FREQ lines\r\nFREQ = FREQ + 1");
     EXPECT_EQ(f.boxes(), QStringList({"Replace|4  replacements made.|64"}));
 }
