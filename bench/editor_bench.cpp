@@ -88,7 +88,6 @@ void BM_ReplaceAll(benchmark::State& state) {
     Fixture& f = fixture();
     FindDialog* d = f.window.replaceDialog();
     const char* needle = state.range(0) == 0 ? "COUNT<W>" : "N";
-    d->findEdit()->setText(QString::fromLatin1(needle));
     d->replaceEdit()->setText(QStringLiteral("TOKEN"));
     d->matchCaseBox()->setChecked(true);
     for (auto _ : state) {
@@ -96,6 +95,7 @@ void BM_ReplaceAll(benchmark::State& state) {
         f.window.document()->setModified(false);
         f.window.openMenuItemClick();
         f.window.replaceMenuItemClick();
+        d->findEdit()->setText(QString::fromLatin1(needle));  // typed into the open dialog
         state.ResumeTiming();
         d->replaceAllButton()->click();
     }

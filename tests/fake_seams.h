@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,7 @@ struct Script {
     std::vector<FileDialogSetup> dialogs;
     QStringList opened;                 // Shell::openDocument
     QStringList openedFrom;             // the current folder at each hand-over
+    std::function<void()> afterBox;     // runs as a messageBox closes
 
     QStringList texts(const QString& kind) const {
         QStringList out;
@@ -53,6 +55,7 @@ public:
     }
     void messageBox(QWidget*, const QString& text, const QString& caption, int flags) override {
         s_->shown.push_back({"box", text, caption, flags});
+        if (s_->afterBox) s_->afterBox();
     }
     bool inputQuery(QWidget*, const QString& caption, const QString& prompt, QString& value) override {
         s_->shown.push_back({"input", prompt, caption, 0});

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/core/search_session.h"
 #include "document/source_document.h"
 #include "platform/seams.h"
 #include "tools/core/pretty_printer.h"
@@ -74,8 +75,8 @@ public:
     void ReplaceDialog1Replace();
     FindDialog* findDialog() const { return FindDialog1; }
     FindDialog* replaceDialog() const { return ReplaceDialog1; }
-    int searchPos() const { return searchPos_; }
-    bool lastFindOk() const { return lastFindOk_; }
+    size_t searchPos() const { return search_.searchPos(); }
+    bool lastFindOk() const { return search_.lastFindOk(); }
 
     // Settings, SNOBOL system, help.
     void chooseSystemMenuItemClick();
@@ -131,8 +132,7 @@ private:
     FindDialog* FindDialog1 = nullptr;
     FindDialog* ReplaceDialog1 = nullptr;
 
-    int searchPos_ = 0;
-    bool lastFindOk_ = false;
+    SearchSession search_;
     MarkerCounts markerCounts_;
 };
 

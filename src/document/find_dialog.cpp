@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace travik {
@@ -89,9 +91,39 @@ FindDialog::FindDialog(bool replaceMode, QWidget* parent)
     buttons->addWidget(cancel);
     buttons->addStretch();
 
+    // Tab follows the fields as they are read, whatever order they were made in.
+    QWidget* order[] = {findEdit_, replaceEdit_, matchCase_, findNext_, replace_, replaceAllButton_, cancel};
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (!w) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(buttons);
+}
+
+void FindDialog::keepClearOf(const QRect& line) {
+    const QRect frame = frameGeometry();
+    if (!frame.intersects(line)) return;
+    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // The shorter move of the two that keeps the dialog on the screen; when
+    // neither does, the side with more room.
+    const int above = line.top() - frame.height();
+    const int below = line.bottom() + 1;
+    const bool aboveFits = above >= screenArea.top();
+    const bool belowFits = below + frame.height() - 1 <= screenArea.bottom();
+    int top;
+    if (aboveFits && belowFits)
+        top = frame.top() - above <= below - frame.top() ? above : below;
+    else if (aboveFits || belowFits)
+        top = aboveFits ? above : below;
+    else
+        top = line.top() - screenArea.top() > screenArea.bottom() - line.bottom() ? screenArea.top()
+                                                                                 : screenArea.bottom() + 1 - frame.height();
+    move(frame.left(), top);
 }
 
 std::string FindDialog::findText() const { return findEdit_->text().toStdString(); }

@@ -22,6 +22,9 @@ public:
     bool matchCase() const;
     /// Set while the Replace All button's event runs.
     bool replaceAllOption() const { return replaceAll_; }
+    /// Moves the dialog above or below a line of text (screen coordinates)
+    /// that it covers, so that the match found there stays in sight.
+    void keepClearOf(const QRect& line);
 
     QLineEdit* findEdit() const { return findEdit_; }
     QLineEdit* replaceEdit() const { return replaceEdit_; }

@@ -302,6 +302,12 @@ void Editor::replaceSelectedBytes(std::string_view text) {
     send(SCI_GOTOPOS, s + text.size());
 }
 
+QRect Editor::lineScreenRect(size_t pos) {
+    const int y = static_cast<int>(send(SCI_POINTYFROMPOSITION, 0, static_cast<intptr_t>(pos)));
+    const int height = static_cast<int>(send(SCI_TEXTHEIGHT, static_cast<uintptr_t>(send(SCI_LINEFROMPOSITION, pos))));
+    return QRect(viewport()->mapToGlobal(QPoint(0, y)), QSize(viewport()->width(), height));
+}
+
 int Editor::pointSize() { return static_cast<int>(send(SCI_STYLEGETSIZE, STYLE_DEFAULT)); }
 
 void Editor::setPointSize(int points) { applyFont(points); }

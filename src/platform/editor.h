@@ -58,6 +58,8 @@ public:
     std::string selectedBytes();
     /// Replaces the selection as one undoable edit; the caret ends after it.
     void replaceSelectedBytes(std::string_view text);
+    /// The line that holds byte offset pos, on the screen.
+    QRect lineScreenRect(size_t pos);
 
     int pointSize();
     void setPointSize(int points);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,4 +191,126 @@ TEST(FindReplace, ReplaceNeverTouchesTextItDidNotFind) {
     f.setReplace("zzz", "Q");
     f.replace->replaceButton()->click();
     EXPECT_EQ(f.e->textBytes(), "aa aa");
+}
+
+// The dialogs as a keyboard user meets them: real keys on the shown window.
+namespace {
+
+// Activation reaches a window through the event loop.
+bool activeSoon(QWidget* w) {
+    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000);
+}
+
+struct ShownFixture : FindFixture {
+    explicit ShownFixture(const std::string& text) : FindFixture(text) {
+        h.window->show();
+        h.window->activateWindow();
+        EXPECT_TRUE(activeSoon(h.window.get()));
+    }
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(focus(), static_cast<Qt::Key>(k), mods);
+    }
+    void type(const char* text) { QTest::keyClicks(focus(), QString::fromLatin1(text)); }
+};
+
+}  // namespace
+
+TEST(FindReplaceKeys, TabWalksTheFieldsInReadingOrder) {
+    ShownFixture f("x");
+    const struct {
+        int shortcut;
+        QStringList order;
+    } cases[] = {
+        {Qt::Key_F, {"findText", "matchCase", "findNext", "cancel", "findText"}},
+        {Qt::Key_R, {"findText", "replaceText", "matchCase", "findNext", "replace", "replaceAll", "cancel", "findText"}},
+    };
+    for (const auto& c : cases) {
+        f.h.window->activateWindow();
+        ASSERT_TRUE(activeSoon(f.h.window.get()));
+        QTest::keyClick(f.e, static_cast<Qt::Key>(c.shortcut), Qt::ControlModifier);
+        ASSERT_TRUE(activeSoon(c.shortcut == Qt::Key_F ? f.find : f.replace));
+        QStringList seen{f.focus() ? f.focus()->objectName() : QString()};
+        for (qsizetype i = 1; i < c.order.size(); ++i) {
+            f.key(Qt::Key_Tab);
+            seen << f.focus()->objectName();
+        }
+        EXPECT_EQ(seen, c.order);
+        f.key(Qt::Key_Escape);
+    }
+}
+
+// Ctrl+R, COUNT, Tab, FREQ, Alt+A, as a user types it.
+TEST(FindReplaceKeys, TypedReplaceAllReplacesWithWhatWasTyped) {
+    ShownFixture f("COUNT = 0\r\n* COUNT lines\r\nCOUNT = COUNT + 1");
+    QTest::keyClick(f.e, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(activeSoon(f.replace));
+    f.type("COUNT");
+    f.key(Qt::Key_Tab);
+    f.type("FREQ");
+    f.key(Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.boxes().isEmpty(); }));  // a mnemonic clicks after a moment
+    EXPECT_EQ(f.e->textBytes(), "FREQ = 0\r\n* FREQ lines\r\nFREQ = FREQ + 1");
+    EXPECT_EQ(f.boxes(), QStringList({"Replace|4  replacements made.|64"}));
+}
+
+TEST(FindReplaceKeys, OpeningTakesTheSelectionOrTheLastSearch) {
+    ShownFixture f("OUTPUT = 'x'\r\nEND");
+    f.e->setSelectionBytes(0, 6);  // OUTPUT, within one line
+    QTest::keyClick(f.e, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(activeSoon(f.find));
+    EXPECT_EQ(f.find->findEdit()->text(), "OUTPUT");
+    f.key(Qt::Key_Escape);
+
+    f.find->findEdit()->setText("END");
+    f.find->findNextButton()->click();  // the last text searched
+    f.e->setSelectionBytes(0, 15);      // runs over a line break: not taken
+    f.h.window->activateWindow();  // as a window manager does when a dialog closes
+    ASSERT_TRUE(activeSoon(f.h.window.get()));
+    QTest::keyClick(f.e, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(activeSoon(f.replace));
+    EXPECT_EQ(f.replace->findEdit()->text(), "END");
+    f.type("x");  // the text offered is selected: typing replaces it
+    EXPECT_EQ(f.replace->findEdit()->text(), "x");
+}
+
+TEST(FindReplaceKeys, FocusComesBackToTheDialogAfterNotFound) {
+    ShownFixture f("abc");
+    // A real message box hands the activation to the main window as it closes.
+    f.h.script->afterBox = [&] {
+        f.h.window->activateWindow();
+        EXPECT_TRUE(activeSoon(f.h.window.get()));
+    };
+    for (FindDialog* d : {f.find, f.replace}) {
+        f.h.window->activateWindow();
+        ASSERT_TRUE(activeSoon(f.h.window.get()));
+        QTest::keyClick(f.e, d == f.find ? Qt::Key_F : Qt::Key_R, Qt::ControlModifier);
+        ASSERT_TRUE(activeSoon(d));
+        f.type("zzz");
+        f.key(Qt::Key_Return);
+        EXPECT_TRUE(activeSoon(d));
+        EXPECT_EQ(f.focus(), d->findEdit());
+        f.key(Qt::Key_Escape);
+    }
+    EXPECT_EQ(f.boxes(), QStringList({"Find|Text was not found!|48", "Replace|Text was not found!|48"}));
+}
+
+// A match under the dialog: the dialog moves off its line.
+TEST(FindReplaceKeys, TheDialogMovesOffTheMatchItFinds) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text += "TARGET here";
+    ShownFixture f(text);
+    f.h.window->resize(700, 500);
+    QTest::keyClick(f.e, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(activeSoon(f.find));
+    f.find->findEdit()->setText("TARGET");
+    f.find->findNextButton()->click();
+    const QRect line = f.e->lineScreenRect(f.e->selectionStartByte());
+    f.find->move(f.find->pos().x(), line.top() - f.find->frameGeometry().height() / 2);  // over the match
+    ASSERT_TRUE(f.find->frameGeometry().intersects(line));
+    f.h.window->findMenuItemClick();
+    f.find->findNextButton()->click();
+    EXPECT_EQ(f.e->selectedBytes(), "TARGET");
+    EXPECT_FALSE(f.find->frameGeometry().intersects(f.e->lineScreenRect(f.e->selectionStartByte())));
 }
