@@ -29,7 +29,8 @@ struct QuietUi : Ui {
     bool errorBox(QWidget*, const QString&) override { return true; }
 };
 struct NoShell : Shell {
-    void openDocument(const QString&) override {}
+    QString openDocument(const QString&) override { return {}; }
+    QString runScript(const QString&, const QString&) override { return {}; }
 };
 
 struct Fixture {

@@ -33,6 +33,8 @@ struct Script {
     QStringList opened;                 // Shell::openDocument
     QStringList openedFrom;             // the current folder at each hand-over
     std::function<void()> afterBox;     // runs as a messageBox closes
+    QStringList titles;                 // Shell::runScript's console titles
+    std::deque<QString> shellFailures;  // answers of the shell; success when empty
 
     QStringList texts(const QString& kind) const {
         QStringList out;
@@ -88,9 +90,17 @@ private:
 class FakeShell : public Shell {
 public:
     explicit FakeShell(std::shared_ptr<Script> s) : s_(std::move(s)) {}
-    void openDocument(const QString& path) override {
+    QString openDocument(const QString& path) override {
         s_->opened << path;
         s_->openedFrom << QDir::currentPath();
+        if (s_->shellFailures.empty()) return QString();
+        const QString failure = s_->shellFailures.front();
+        s_->shellFailures.pop_front();
+        return failure;
+    }
+    QString runScript(const QString& batchPath, const QString& title) override {
+        s_->titles << title;
+        return openDocument(batchPath);
     }
 
 private:

@@ -54,6 +54,11 @@ public:
     bool OKtoCloseCurrentDoc();
     void newFileClickClick();
     void openMenuItemClick();
+    /// Open's steps after its dialog, for the chosen full path.
+    void openFile(const QString& path);
+    /// Opens a file named on the command line; a relative name is taken from
+    /// startDir. A failure shows the error box as Open does.
+    void openStartupFile(const QString& file);
     void saveMenuItemClick();
     void saveAsMenuItemClick();
     void exitMenuItemClick();
@@ -110,6 +115,8 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void readSettings();
+    /// Tells the user why the desktop could not take a file (nothing when empty).
+    void showHandOverFailure(const QString& failure);
     /// Writes the editor's lines to a file in the document's line-break style.
     void writeEditorLines(const QString& path);
     void findStep(FindDialog* dialog, const QString& caption, bool showNotFound);

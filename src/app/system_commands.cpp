@@ -6,6 +6,7 @@
 #include <cstring>
 #include <Qsci/qsciglobal.h>
 
+#include "app/data_files.h"
 #include "app/main_window.h"
 #include "app/core/settings_file.h"
 #include "document/core/paths.h"
@@ -94,12 +95,26 @@ void TTMainForm::helpMenuItemClick() {
         ui_->showMessage(this, QStringLiteral("Not configured yet - look attravikhelp.txt  with a text editor."));
         return;
     }
-    shell_->openDocument(QString::fromStdString(inFolder(startDir_.toStdString(), "travikhelp.txt")));
+    showHandOverFailure(
+        shell_->openDocument(locateDataFile(startDir_, QStringLiteral("travikhelp.txt"), installedDataFolders())));
 }
 
 void TTMainForm::FragmentsButtonClick() {
     makeCurrent(startDir_);
-    shell_->openDocument(QStringLiteral("travikfragments.txt"));
+    const QString name = QStringLiteral("travikfragments.txt");
+    QString path = locateDataFile(startDir_, name, installedDataFolders());
+    // The start-up folder's own file (or its absence) goes by the relative name, as always.
+    if (path == QString::fromStdString(inFolder(startDir_.toStdString(), name.toStdString()))) path = name;
+    showHandOverFailure(shell_->openDocument(path));
+}
+
+void TTMainForm::showHandOverFailure(const QString& failure) {
+    if (!failure.isEmpty()) ui_->messageBox(this, failure, QStringLiteral("Travik"), IconExclamation);
+}
+
+void TTMainForm::openStartupFile(const QString& file) {
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir(startDir_).absoluteFilePath(file)));
+    guarded([&] { openFile(path); });
 }
 
 void TTMainForm::MenuItem5Click() {

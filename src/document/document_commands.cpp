@@ -88,6 +88,10 @@ void TTMainForm::openMenuItemClick() {
     if (!OKtoCloseCurrentDoc()) return;
     const QString path = ui_->fileDialog(this, OpenDialog);
     if (path.isEmpty()) return;
+    openFile(path);
+}
+
+void TTMainForm::openFile(const QString& path) {
     errorListBox_->clear();
     document_->load(path);  // a failure leaves the document as it was
     setDocumentName(path);

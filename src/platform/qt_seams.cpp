@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/text_viewer.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -90,25 +93,86 @@ bool QtUi::errorBox(QWidget* parent, const QString& text) {
     return box.exec() != QMessageBox::Abort;
 }
 
-QStringList terminalCommand(const QString& batchPath, const QString& consoleRunner) {
-    QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
-    if (terminal.isEmpty()) terminal = QStringLiteral("xterm");
-    return {terminal, QStringLiteral("-e"), consoleRunner, batchPath};
+QList<QStringList> terminalCommands(const QString& batchPath, const QString& consoleRunner, const QString& title,
+                                    const QString& terminalVariable) {
+    // Debian's x-terminal-emulator alternatives all take -T and -e, as xterm does.
+    static const QStringList xtermKind = {"xterm", "uxterm", "lxterm", "x-terminal-emulator", "rxvt", "urxvt",
+                                          "rxvt-unicode"};
+    QList<QStringList> commands;
+    auto add = [&](QStringList command) {
+        const bool takesTitle = xtermKind.contains(QFileInfo(command.constFirst()).fileName());
+        if (takesTitle) command << QStringLiteral("-T") << title;
+        command << QStringLiteral("-e") << consoleRunner << batchPath;
+        commands << command;
+    };
+    const QStringList chosen = QProcess::splitCommand(terminalVariable);
+    if (!chosen.isEmpty()) add(chosen);
+    add({QStringLiteral("x-terminal-emulator")});
+    add({QStringLiteral("xterm")});
+    return commands;
 }
 
-void DesktopShell::openDocument(const QString& path) {
+DesktopShell::DesktopShell()
+    : DesktopShell(
+          [](const QString& path) {
 #ifdef _WIN32
+              Q_UNUSED(path);
+              return true;
+#else
+              // Without xdg-open Qt only warns on standard error; the viewer takes over.
+              if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
+              return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#endif
+          },
+          [](const QString& program, const QStringList& args, const QString& folder) {
+              return QProcess::startDetached(program, args, folder);
+          }) {
+}
+
+DesktopShell::DesktopShell(Opener opener, Starter starter) : opener_(std::move(opener)), starter_(std::move(starter)) {}
+
+QString DesktopShell::openDocument(const QString& path) {
+#ifdef _WIN32
+    // The shell's result is not used on Windows.
     ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(path.utf16()), nullptr, nullptr, SW_SHOWNORMAL);
+    return QString();
 #else
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (absolute.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive)) {
-        const QString runner = QCoreApplication::applicationDirPath() + QStringLiteral("/travik-console");
-        QStringList command = terminalCommand(absolute, runner);
+    if (absolute.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive))
+        return runScript(path, QStringLiteral("Travik: ") + QFileInfo(absolute).fileName());
+    if (opener_(absolute)) return QString();
+    QFile file(absolute);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot show %1: %2").arg(QDir::toNativeSeparators(absolute), file.errorString());
+    auto* viewer = new TextViewer(QStringLiteral("%1 - Travik").arg(QFileInfo(absolute).fileName()), file.readAll());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return QString();
+#endif
+}
+
+QString DesktopShell::runScript(const QString& batchPath, const QString& title) {
+#ifdef _WIN32
+    Q_UNUSED(title);
+    return openDocument(batchPath);
+#else
+    const QString absolute = QFileInfo(batchPath).absoluteFilePath();
+    const QString runner = QCoreApplication::applicationDirPath() + QStringLiteral("/travik-console");
+    const QString terminalVariable = qEnvironmentVariable("TERMINAL");
+    QStringList tried;
+    for (QStringList command : terminalCommands(absolute, runner, title, terminalVariable)) {
         const QString program = command.takeFirst();
-        QProcess::startDetached(program, command, QDir::currentPath());
-        return;
+        if (starter_(program, command, QDir::currentPath())) return QString();
+        tried << program;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
+    if (!QProcess::splitCommand(terminalVariable).isEmpty()) tried.first() = QStringLiteral("$TERMINAL (%1)").arg(tried.first());
+    return QStringLiteral("No terminal could be started to run the program.\n\n"
+                          "Tried: %1.\n\n"
+                          "Install a terminal emulator (for example: sudo apt-get install xterm), or set the "
+                          "TERMINAL environment variable to the terminal you use.\n\n"
+                          "The run script is ready in %2")
+        .arg(tried.join(QStringLiteral(", ")), QDir::toNativeSeparators(absolute));
 #endif
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 #include "platform/seams.h"
 
@@ -21,15 +22,31 @@ public:
 
 class DesktopShell : public Shell {
 public:
-    void openDocument(const QString& path) override;
+    /// Hands an absolute path to the desktop's viewer; false when it cannot.
+    using Opener = std::function<bool(const QString& path)>;
+    /// Starts a program detached in a folder; false when it cannot.
+    using Starter = std::function<bool(const QString& program, const QStringList& args, const QString& folder)>;
+
+    /// The desktop's opener (xdg-open through Qt) and QProcess::startDetached.
+    DesktopShell();
+    DesktopShell(Opener opener, Starter starter);
+
+    QString openDocument(const QString& path) override;
+    QString runScript(const QString& batchPath, const QString& title) override;
+
+private:
+    Opener opener_;
+    Starter starter_;
 };
 
 /// "Sno files  (*.sno)|*.sno" as Qt's name filters.
 QStringList qtNameFilters(const QString& filter);
 
-/// The program and arguments that show a run script in a terminal: the
-/// terminal found on PATH (x-terminal-emulator, else xterm) and the console
-/// runner next to this program.
-QStringList terminalCommand(const QString& batchPath, const QString& consoleRunner);
+/// The commands that may show a run script in a terminal, in the order to
+/// try: the terminal named by terminalVariable ($TERMINAL) when set, then
+/// x-terminal-emulator, then xterm, each starting consoleRunner on batchPath.
+/// Terminals of the xterm kind also get the window title; others only -e.
+QList<QStringList> terminalCommands(const QString& batchPath, const QString& consoleRunner, const QString& title,
+                                    const QString& terminalVariable);
 
 }  // namespace travik

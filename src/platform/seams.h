@@ -46,7 +46,12 @@ public:
     virtual ~Shell() = default;
     /// Hands a file to the desktop to be opened with its default action;
     /// returns at once. A relative path is taken from the current folder.
-    virtual void openDocument(const QString& path) = 0;
+    /// Returns an empty text, or why nothing could show the file.
+    virtual QString openDocument(const QString& path) = 0;
+    /// Runs a run script in a console window of its own, titled title where
+    /// the console allows; returns at once. Returns an empty text, or why no
+    /// console could be started (what was tried, how to fix it).
+    virtual QString runScript(const QString& batchPath, const QString& title) = 0;
 };
 
 }  // namespace travik

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "app/main_window.h"
+#include "document/core/paths.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "run/core/batch_file.h"
@@ -53,7 +54,8 @@ void TTMainForm::interpretApplic() {
     writeGeneratedFile(batch, batchFileText(snobolSystem_.toStdString(), currentFile().toStdString(),
                                          commandLineTemplate_.toStdString()));
     QDir::setCurrent(document_->folder());  // a failure is ignored
-    shell_->openDocument(batch);
+    showHandOverFailure(shell_->runScript(
+        batch, QStringLiteral("Travik: ") + QString::fromStdString(namePart(currentFile().toStdString()))));
 }
 
 void TTMainForm::setCommandLineArgsClickClick() {

@@ -34,7 +34,7 @@ void TTMainForm::XrefSpellButtonClick() {
     saveToCurrentFile();
     const QString result = document_->pathBeside("crossref-result.txt");
     writeGeneratedFile(result, crossReferenceFile(currentFile().toStdString(), readFileBytes(currentFile())));
-    shell_->openDocument(result);
+    showHandOverFailure(shell_->openDocument(result));
 }
 
 void TTMainForm::warnClick() {

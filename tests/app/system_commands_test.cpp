@@ -1,4 +1,8 @@
+#include <QListWidget>
 #include <gtest/gtest.h>
+
+#include "app/data_files.h"
+#include "platform/editor.h"
 
 #include "fake_seams.h"
 
@@ -106,4 +110,47 @@ TEST(Settings, AboutNamesVersionsAndSystem) {
     EXPECT_TRUE(about.startsWith("Travik " TRAVIK_VERSION));
     EXPECT_TRUE(about.contains("QScintilla"));
     EXPECT_TRUE(about.contains("No SNOBOL system is chosen yet"));
+}
+
+TEST(Settings, HelpAndFragmentsFallBackToTheInstalledDataFolder) {
+    QTemporaryDir data;
+    QFile(data.filePath("travikhelp.txt")).open(QIODevice::WriteOnly);
+    QFile(data.filePath("travikfragments.txt")).open(QIODevice::WriteOnly);
+    Harness h;
+    h.writeFile("travikhelp.txt", "local help");
+    const QStringList folders = {"/nonexistent/share/travik", data.path()};
+    const QString start = h.window->startDir();
+    EXPECT_EQ(locateDataFile(start, "travikhelp.txt", folders), start + "/travikhelp.txt");
+    EXPECT_EQ(locateDataFile(start, "travikfragments.txt", folders), data.filePath("travikfragments.txt"));
+    EXPECT_EQ(locateDataFile(start, "other.txt", folders), start + "/other.txt");
+}
+
+TEST(Settings, AFailedHandOverIsShown) {
+    Harness h;
+    h.script->shellFailures = {"Cannot show travikfragments.txt: No such file or directory"};
+    h.window->FragmentsButtonClick();
+    EXPECT_EQ(h.script->texts("box"), QStringList({"Cannot show travikfragments.txt: No such file or directory"}));
+}
+
+TEST(StartupFile, OpensAsOpenDoesAfterItsDialog) {
+    Harness h;
+    QDir(h.dir.path()).mkdir("src");
+    h.writeFile("src/hello.sno", "    OUTPUT = 'Hi'\nEND\n");
+    h.window->errorListBox()->addItem("x");
+    h.window->openStartupFile("src/hello.sno");  // relative: from startDir
+    EXPECT_EQ(h.window->currentFile(), h.path("src/hello.sno"));
+    EXPECT_EQ(h.window->editWin()->textView(), "    OUTPUT = 'Hi'\r\nEND");
+    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_EQ(h.window->errorListBox()->count(), 0);
+    EXPECT_TRUE(h.script->shown.empty());
+
+    // A missing file ends in the same error box as Open with that file.
+    Harness viaDialog;
+    viaDialog.window->guarded([&] { viaDialog.open("missing.sno"); });
+    Harness viaArgument;
+    viaArgument.window->openStartupFile(viaArgument.path("missing.sno"));
+    ASSERT_EQ(viaArgument.script->texts("error").size(), 1);
+    EXPECT_EQ(viaArgument.script->texts("error"),
+              viaDialog.script->texts("error").replaceInStrings(viaDialog.dir.path(), viaArgument.dir.path()));
+    EXPECT_TRUE(viaArgument.window->currentFile().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "platform/qt_seams.h"
+#include "platform/text_viewer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -7,6 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,10 +88,112 @@ TEST(QtUi, InputQueryEditsInPlace) {
     EXPECT_EQ(value, "-b MYFILE");
 }
 
-TEST(QtUi, FiltersAndTerminal) {
+TEST(QtUi, Filters) {
     EXPECT_EQ(qtNameFilters("Sno files  (*.sno)|*.sno"), QStringList({"Sno files  (*.sno)"}));
     EXPECT_EQ(qtNameFilters("Snobol files|*.sno;*.spt|All|*"), QStringList({"Snobol files (*.sno *.spt)", "All (*)"}));
-    const QStringList command = terminalCommand("/w/docomp.bat", "/opt/travik/travik-console");
-    ASSERT_EQ(command.size(), 4);
-    EXPECT_EQ(command.mid(1), QStringList({"-e", "/opt/travik/travik-console", "/w/docomp.bat"}));
 }
+
+#ifndef _WIN32
+TEST(DesktopShell, TerminalsAreTriedInOrderWithTheTitle) {
+    struct Started {
+        QString program;
+        QStringList args;
+    };
+    QTemporaryDir dir;
+    const QString batch = dir.filePath("docomp.bat");
+    const QString runner = QCoreApplication::applicationDirPath() + "/travik-console";
+    const struct {
+        const char* terminal;  // $TERMINAL
+        const char* startsOnly;  // the one program that starts ("" none)
+        QList<Started> expected;
+        const char* tried;  // in the failure message, "" when one started
+    } cases[] = {
+        {"", "xterm",
+         {{"x-terminal-emulator", {"-T", "Travik: a.sno", "-e", runner, batch}},
+          {"xterm", {"-T", "Travik: a.sno", "-e", runner, batch}}},
+         ""},
+        {"kitty --single-instance", "kitty",
+         {{"kitty", {"--single-instance", "-e", runner, batch}}},
+         ""},
+        {"/usr/bin/urxvt", "",
+         {{"/usr/bin/urxvt", {"-T", "Travik: a.sno", "-e", runner, batch}},
+          {"x-terminal-emulator", {"-T", "Travik: a.sno", "-e", runner, batch}},
+          {"xterm", {"-T", "Travik: a.sno", "-e", runner, batch}}},
+         "Tried: $TERMINAL (/usr/bin/urxvt), x-terminal-emulator, xterm."},
+        {"", "",
+         {{"x-terminal-emulator", {"-T", "Travik: a.sno", "-e", runner, batch}},
+          {"xterm", {"-T", "Travik: a.sno", "-e", runner, batch}}},
+         "Tried: x-terminal-emulator, xterm."},
+    };
+    const QByteArray savedTerminal = qgetenv("TERMINAL");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        qputenv("TERMINAL", c.terminal);
+        QList<Started> started;
+        DesktopShell shell([](const QString&) { return true; },
+                           [&](const QString& program, const QStringList& args, const QString& folder) {
+                               started.push_back({program, args});
+                               EXPECT_EQ(QDir(folder), QDir::current());
+                               return program == c.startsOnly;
+                           });
+        const QString failure = shell.runScript(batch, "Travik: a.sno");
+        ASSERT_EQ(started.size(), c.expected.size());
+        for (qsizetype i = 0; i < started.size(); ++i) {
+            EXPECT_EQ(started[i].program, c.expected[i].program);
+            EXPECT_EQ(started[i].args, c.expected[i].args);
+        }
+        if (*c.tried) {
+            EXPECT_TRUE(failure.startsWith("No terminal could be started to run the program.\n\n"));
+            EXPECT_TRUE(failure.contains(c.tried)) << failure.toStdString();
+            EXPECT_TRUE(failure.contains("set the TERMINAL environment variable"));
+            EXPECT_TRUE(failure.contains(batch));
+        } else {
+            EXPECT_TRUE(failure.isEmpty());
+        }
+    }
+    qputenv("TERMINAL", savedTerminal);
+}
+
+TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("travikhelp.txt");
+    const QByteArray bytes = "TRAVIK HELP\n\nRun: press the button.\nFind: Ctrl+F, \xc3\xa9l\xc3\xa8ve\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList offered;
+    DesktopShell shell(
+        [&](const QString& p) {
+            offered << p;
+            return false;
+        },
+        [](const QString&, const QStringList&, const QString&) { return false; });
+    EXPECT_TRUE(shell.openDocument(path).isEmpty());
+    EXPECT_EQ(offered, QStringList({path}));
+    TextViewer* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<TextViewer*>(w); v && v->isVisible()) viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->textView()->toPlainText().toUtf8(), bytes);
+    EXPECT_TRUE(viewer->textView()->isReadOnly());
+    EXPECT_TRUE(QFontInfo(viewer->textView()->font()).fixedPitch());
+
+    // Ctrl+F goes to the find field; Enter selects the next match, wrapping.
+    QApplication::setActiveWindow(viewer);
+    QTest::keyClick(viewer->textView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(viewer->findField()->hasFocus());
+    QTest::keyClicks(viewer->findField(), "run");
+    QTest::keyClick(viewer->findField(), Qt::Key_Return);
+    EXPECT_EQ(viewer->textView()->textCursor().selectedText(), "Run");
+    QTest::keyClick(viewer->findField(), Qt::Key_Return);
+    EXPECT_EQ(viewer->textView()->textCursor().selectionStart(), bytes.indexOf("Run"));  // no other match: wraps
+    viewer->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A file that cannot be read is reported, never passed over in silence.
+    const QString failure = shell.openDocument(dir.filePath("missing.txt"));
+    EXPECT_TRUE(failure.startsWith("Cannot show " + dir.filePath("missing.txt") + ": ")) << failure.toStdString();
+}
+#endif

@@ -106,3 +106,16 @@ TEST(Run, ALinkInPlaceOfTheBatchFileIsReplacedNotFollowed) {
     EXPECT_EQ(h.readFile("docomp.bat"), "\"/usr/bin/snobol4\" \"" + h.path("a.sno").toStdString() + "\" \r\npause\r\n");
     EXPECT_EQ(h.script->opened, QStringList({h.path("docomp.bat")}));
 }
+
+TEST(Run, TitlesTheConsoleAndReportsAConsoleThatDoesNotStart) {
+    Harness h("/usr/bin/snobol4\r\n", true);
+    h.writeFile("hello.sno", "END\n");
+    h.open("hello.sno");
+    h.script->shellFailures = {"No terminal could be started to run the program."};
+    h.window->runButtonClick();
+    EXPECT_EQ(h.script->titles, QStringList({"Travik: hello.sno"}));
+    // The script is written all the same, and the user is told.
+    EXPECT_NE(h.readFile("docomp.bat"), "<missing>");
+    ASSERT_EQ(h.script->texts("box"), QStringList({"No terminal could be started to run the program."}));
+    EXPECT_EQ(h.script->shown.back().flags, IconExclamation);
+}
