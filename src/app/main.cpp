@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
         parser.parse(console.arguments());
         if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
         if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+        if (parser.isSet(QStringLiteral("help-all"))) parser.process(console);  // prints and exits
     }
     QApplication app(argc, argv);
     // Qt's own options (-platform, -style, ...) are gone from the arguments now.

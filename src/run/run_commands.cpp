@@ -7,6 +7,7 @@
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "run/core/batch_file.h"
+#include "run/core/console_encoding.h"
 
 namespace travik {
 
@@ -51,8 +52,13 @@ void TTMainForm::interpretApplic() {
     errorListBox_->clear();
     saveToCurrentFile();
     const QString batch = document_->pathBeside("docomp.bat");
-    writeGeneratedFile(batch, batchFileText(snobolSystem_.toStdString(), currentFile().toStdString(),
-                                         commandLineTemplate_.toStdString()));
+    const ConsoleScript script = consoleBatchFile(snobolSystem_.toStdString(), currentFile().toStdString(),
+                                                  commandLineTemplate_.toStdString(), consoleCodePage());
+    if (!script.failure.empty()) {
+        ui_->showMessage(this, QString::fromStdString(script.failure));
+        return;
+    }
+    writeGeneratedFile(batch, script.text);
     QDir::setCurrent(document_->folder());  // a failure is ignored
     showHandOverFailure(shell_->runScript(
         batch, QStringLiteral("Travik: ") + QString::fromStdString(namePart(currentFile().toStdString()))));
