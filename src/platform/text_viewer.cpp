@@ -26,6 +26,7 @@ TextViewer::TextViewer(const QString& title, const QByteArray& text, QWidget* pa
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setPlainText(QString::fromUtf8(text));
+    text_->moveCursor(QTextCursor::Start);  // show the top of the file
 
     auto* findLabel = new QLabel(tr("&Find:"), this);
     findField_ = new QLineEdit(this);

@@ -178,6 +178,7 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->textView()->toPlainText().toUtf8(), bytes);
     EXPECT_TRUE(viewer->textView()->isReadOnly());
+    EXPECT_EQ(viewer->textView()->textCursor().position(), 0);
     EXPECT_TRUE(QFontInfo(viewer->textView()->font()).fixedPitch());
 
     // Ctrl+F goes to the find field; Enter selects the next match, wrapping.
