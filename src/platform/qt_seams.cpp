@@ -140,10 +140,13 @@ QString DesktopShell::openDocument(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (absolute.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive))
         return runScript(path, QStringLiteral("Travik: ") + QFileInfo(absolute).fileName());
-    if (opener_(absolute)) return QString();
+    // A file that cannot be read is reported here: the desktop's opener would fail without a word.
     QFile file(absolute);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot show %1: %2").arg(QDir::toNativeSeparators(absolute), file.errorString());
+    if (!QFileInfo(absolute).isFile() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot show %1: %2")
+            .arg(QDir::toNativeSeparators(absolute),
+                 file.exists() ? file.errorString() : QStringLiteral("No such file"));
+    if (opener_(absolute)) return QString();
     auto* viewer = new TextViewer(QStringLiteral("%1 - Travik").arg(QFileInfo(absolute).fileName()), file.readAll());
     viewer->show();
     viewer->raise();

@@ -194,7 +194,8 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // A file that cannot be read is reported, never passed over in silence.
-    const QString failure = shell.openDocument(dir.filePath("missing.txt"));
-    EXPECT_TRUE(failure.startsWith("Cannot show " + dir.filePath("missing.txt") + ": ")) << failure.toStdString();
+    const QString missing = dir.filePath("missing.txt");
+    EXPECT_EQ(shell.openDocument(missing), "Cannot show " + missing + ": No such file");
+    EXPECT_EQ(offered.size(), 1);  // the opener is not asked to fail in silence
 }
 #endif
