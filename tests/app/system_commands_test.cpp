@@ -140,7 +140,7 @@ TEST(StartupFile, OpensAsOpenDoesAfterItsDialog) {
     h.window->openStartupFile("src/hello.sno");  // relative: from startDir
     EXPECT_EQ(h.window->currentFile(), h.path("src/hello.sno"));
     EXPECT_EQ(h.window->editWin()->textView(), "    OUTPUT = 'Hi'\r\nEND");
-    EXPECT_TRUE(h.window->editWin()->isModified());
+    EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
     EXPECT_TRUE(h.script->shown.empty());
 
