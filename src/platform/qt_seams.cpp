@@ -114,14 +114,30 @@ QList<QStringList> terminalCommands(const QString& batchPath, const QString& con
 
 DesktopShell::DesktopShell()
     : DesktopShell(
-          [](const QString& path) {
+          [](const QString& path, const std::function<void()>& failed) {
 #ifdef _WIN32
               Q_UNUSED(path);
+              Q_UNUSED(failed);
               return true;
 #else
               // Without xdg-open Qt only warns on standard error; the viewer takes over.
-              if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
-              return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+              const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+              if (xdgOpen.isEmpty()) return false;
+              // xdg-open reports by its exit status when no program could show the file.
+              auto* process = new QProcess;
+              process->setProcessChannelMode(QProcess::ForwardedChannels);
+              QObject::connect(process, &QProcess::finished, process,
+                               [process, failed](int code, QProcess::ExitStatus status) {
+                                   if (status != QProcess::NormalExit || code != 0) failed();
+                                   process->deleteLater();
+                               });
+              QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
+                  if (e != QProcess::FailedToStart) return;
+                  failed();
+                  process->deleteLater();
+              });
+              process->start(xdgOpen, {path});
+              return true;
 #endif
           },
           [](const QString& program, const QStringList& args, const QString& folder) {
@@ -146,11 +162,16 @@ QString DesktopShell::openDocument(const QString& path) {
         return QStringLiteral("Cannot show %1: %2")
             .arg(QDir::toNativeSeparators(absolute),
                  file.exists() ? file.errorString() : QStringLiteral("No such file"));
-    if (opener_(absolute)) return QString();
-    auto* viewer = new TextViewer(QStringLiteral("%1 - Travik").arg(QFileInfo(absolute).fileName()), file.readAll());
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    file.close();
+    const auto showInViewer = [absolute] {
+        QFile text(absolute);
+        text.open(QIODevice::ReadOnly);
+        auto* viewer = new TextViewer(QStringLiteral("%1 - Travik").arg(QFileInfo(absolute).fileName()), text.readAll());
+        viewer->show();
+        viewer->raise();
+        viewer->activateWindow();
+    };
+    if (!opener_(absolute, showInViewer)) showInViewer();
     return QString();
 #endif
 }

@@ -22,12 +22,14 @@ public:
 
 class DesktopShell : public Shell {
 public:
-    /// Hands an absolute path to the desktop's viewer; false when it cannot.
-    using Opener = std::function<bool(const QString& path)>;
+    /// Hands an absolute path to the desktop's viewer; false when it cannot
+    /// start. A viewer that starts and then reports failure calls failed.
+    using Opener = std::function<bool(const QString& path, const std::function<void()>& failed)>;
     /// Starts a program detached in a folder; false when it cannot.
     using Starter = std::function<bool(const QString& program, const QStringList& args, const QString& folder)>;
 
-    /// The desktop's opener (xdg-open through Qt) and QProcess::startDetached.
+    /// The desktop's opener (xdg-open, its exit status watched) and
+    /// QProcess::startDetached.
     DesktopShell();
     DesktopShell(Opener opener, Starter starter);
 

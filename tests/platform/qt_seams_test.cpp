@@ -130,7 +130,7 @@ TEST(DesktopShell, TerminalsAreTriedInOrderWithTheTitle) {
         SCOPED_TRACE(c.terminal);
         qputenv("TERMINAL", c.terminal);
         QList<Started> started;
-        DesktopShell shell([](const QString&) { return true; },
+        DesktopShell shell([](const QString&, const std::function<void()>&) { return true; },
                            [&](const QString& program, const QStringList& args, const QString& folder) {
                                started.push_back({program, args});
                                EXPECT_EQ(QDir(folder), QDir::current());
@@ -163,18 +163,41 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    const auto shownViewer = [] {
+        TextViewer* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<TextViewer*>(w); v && v->isVisible()) viewer = v;
+        return viewer;
+    };
+    // An opener that starts and later reports failure (xdg-open's exit status).
+    std::function<void()> reportFailure;
+    DesktopShell started(
+        [&](const QString&, const std::function<void()>& failed) {
+            reportFailure = failed;
+            return true;
+        },
+        [](const QString&, const QStringList&, const QString&) { return false; });
+    EXPECT_TRUE(started.openDocument(path).isEmpty());
+    EXPECT_EQ(shownViewer(), nullptr);
+    ASSERT_TRUE(reportFailure);
+    reportFailure();
+    TextViewer* late = shownViewer();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->textView()->toPlainText().toUtf8(), bytes);
+    late->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An opener that cannot start at all.
     QStringList offered;
     DesktopShell shell(
-        [&](const QString& p) {
+        [&](const QString& p, const std::function<void()>&) {
             offered << p;
             return false;
         },
         [](const QString&, const QStringList&, const QString&) { return false; });
     EXPECT_TRUE(shell.openDocument(path).isEmpty());
     EXPECT_EQ(offered, QStringList({path}));
-    TextViewer* viewer = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<TextViewer*>(w); v && v->isVisible()) viewer = v;
+    TextViewer* viewer = shownViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->textView()->toPlainText().toUtf8(), bytes);
     EXPECT_TRUE(viewer->textView()->isReadOnly());
