@@ -1,0 +1,189 @@
+// The window's commands on a 1,000,001-line, ~29.5 MB file, offscreen, as a
+// user runs them: Open, Cross Ref, Pretty and its Undo, Replace All of N by
+// TOKEN and its Undo, Warnings; then the peak memory of the whole run. sed and
+// wc -l on the same file, in the same run, give the yardstick.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "document/find_dialog.h"
+#include "platform/editor.h"
+#include "snobol_corpus.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace travik;
+
+namespace {
+
+struct QuietUi : Ui {
+    QString file;
+    void showMessage(QWidget*, const QString&) override {}
+    int messageDlg(QWidget*, const QString&, bool) override { return ResultNo; }
+    void messageBox(QWidget*, const QString&, const QString&, int) override {}
+    bool inputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
+    QString fileDialog(QWidget*, const FileDialogSetup&) override { return file; }
+    bool errorBox(QWidget*, const QString& text) override {
+        qFatal("%s", qPrintable(text));  // a benchmark of a failing command measures nothing
+        return true;
+    }
+};
+struct NoShell : Shell {
+    void openDocument(const QString&) override {}
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path = dir.filePath("big.sno");
+    QuietUi* ui = new QuietUi;
+    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
+    Fixture() {
+        // 1,000,000 generated lines and a last "END" line.
+        std::string text = bench::generateSnobol(1'000'000);
+        text += "END\r\n";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.close();
+        ui->file = path;
+    }
+    void open() {
+        window.editWin()->setModifiedFlag(false);
+        window.openMenuItemClick();
+    }
+    std::string shellPath() const { return "'" + path.toStdString() + "'"; }
+};
+
+Fixture& fixture() {
+    static Fixture* f = new Fixture;
+    return *f;
+}
+
+void BM_Open(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) f.open();
+    state.SetLabel(std::to_string(f.window.editWin()->lineCount()) + " lines");
+}
+
+void BM_CrossRef(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    for (auto _ : state) f.window.XrefSpellButtonClick();
+}
+
+void BM_Pretty(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.open();
+        state.ResumeTiming();
+        f.window.newUnitppClick();
+    }
+}
+
+void BM_UndoPretty(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.open();
+        f.window.newUnitppClick();
+        state.ResumeTiming();
+        f.window.undoMenuItemClick();
+    }
+}
+
+void replaceAllNByToken(Fixture& f) {
+    FindDialog* d = f.window.replaceDialog();
+    d->findEdit()->setText(QStringLiteral("N"));
+    d->replaceEdit()->setText(QStringLiteral("TOKEN"));
+    d->matchCaseBox()->setChecked(true);
+    f.window.replaceMenuItemClick();
+    d->replaceAllButton()->click();
+    d->hide();
+}
+
+void BM_ReplaceAll(benchmark::State& state) {
+    Fixture& f = fixture();
+    FindDialog* d = f.window.replaceDialog();
+    d->findEdit()->setText(QStringLiteral("N"));
+    d->replaceEdit()->setText(QStringLiteral("TOKEN"));
+    d->matchCaseBox()->setChecked(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.open();
+        f.window.replaceMenuItemClick();
+        state.ResumeTiming();
+        d->replaceAllButton()->click();
+    }
+    d->hide();
+}
+
+void BM_UndoReplaceAll(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.open();
+        replaceAllNByToken(f);
+        state.ResumeTiming();
+        f.window.undoMenuItemClick();
+    }
+}
+
+void BM_Warnings(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    for (auto _ : state) f.window.warnClick();
+}
+
+void BM_Sed(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string command = "sed s/N/TOKEN/g " + f.shellPath() + " > " + f.shellPath() + ".sed";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("sed failed");
+}
+
+void BM_WcL(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string command = "wc -l " + f.shellPath() + " > /dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("wc failed");
+}
+
+// Runs last: the peak resident memory of the process after every command above.
+void BM_PeakMemory(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CrossRef)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pretty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoPretty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoReplaceAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Warnings)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory)->Iterations(1);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
