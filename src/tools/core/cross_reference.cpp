@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -35,24 +36,27 @@ constexpr auto kRank = makeRanks();
 
 }  // namespace
 
-void nextIdentifier(std::string_view text, int32_t& position, int32_t& line, std::string& identifier) {
+static_assert(sizeof(ScanPosition) > sizeof(int32_t) && sizeof(ScanPosition) >= sizeof(size_t),
+              "a scan position must reach past 2 GiB and hold any text size");
+
+void nextIdentifier(std::string_view text, ScanPosition& position, ScanPosition& line, std::string& identifier) {
     identifier.clear();
-    const auto length = static_cast<int64_t>(text.size());
-    auto at = [&](int64_t pos) { return static_cast<unsigned char>(text[static_cast<size_t>(pos - 1)]); };
-    int64_t pos = position;
+    const auto length = static_cast<ScanPosition>(text.size());
+    auto at = [&](ScanPosition pos) { return static_cast<unsigned char>(text[static_cast<size_t>(pos - 1)]); };
+    ScanPosition pos = position;
     if (pos < 1) pos = 1;
     while (pos <= length && !isAlnum(at(pos))) {
         if (at(pos) == '\r') ++line;
         ++pos;
     }
     if (pos > length) {
-        position = static_cast<int32_t>(pos);
+        position = pos;
         return;
     }
-    const int64_t start = pos++;
+    const ScanPosition start = pos++;
     while (pos < length && isIdentifierChar(at(pos))) ++pos;
     identifier.assign(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(pos - start)));
-    position = static_cast<int32_t>(pos);
+    position = pos;
 }
 
 bool identifierLess(std::string_view a, std::string_view b) {
@@ -95,8 +99,11 @@ void appendCrossReference(std::string& out, std::string_view fileBytes) {
     // written out in identifier order at the end.
     std::unordered_map<std::string_view, size_t> index;
     std::vector<std::string_view> names;
-    std::vector<std::vector<int32_t>> occurrences;
-    int32_t position = 1, line = 1;
+    // A line number fits 32 bits while the file has fewer than 2^32 lines,
+    // which a file below 4 GiB always has; it is kept compact for that.
+    if (lines.size() >= UINT32_MAX) throw std::length_error("too many lines for a cross-reference");
+    std::vector<std::vector<uint32_t>> occurrences;
+    ScanPosition position = 1, line = 1;
     std::string identifier;
     const std::string_view scanText(scan);
     for (;;) {
@@ -109,14 +116,14 @@ void appendCrossReference(std::string& out, std::string_view fileBytes) {
             names.push_back(name);
             occurrences.emplace_back();
         }
-        occurrences[it->second].push_back(line);
+        occurrences[it->second].push_back(static_cast<uint32_t>(line));
     }
     std::vector<size_t> order(names.size());
     size_t rowBytes = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
         rowBytes += names[i].size() + 8;
-        for (int32_t n : occurrences[i]) rowBytes += digitsOf(n) + 2;
+        for (uint32_t n : occurrences[i]) rowBytes += digitsOf(n) + 2;
     }
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return identifierLess(names[x], names[y]); });
 

@@ -8,10 +8,14 @@
 
 namespace travik {
 
+/// Positions and line numbers in the scan text: 64-bit, so that a text of
+/// 2 GiB or more is scanned to its end instead of wrapping around.
+using ScanPosition = int64_t;
+
 /// Finds the next identifier of text from the 1-based position on; empty when
 /// there is none. position ends on the byte after the identifier and line
 /// rises by the CR bytes passed over.
-void nextIdentifier(std::string_view text, int32_t& position, int32_t& line, std::string& identifier);
+void nextIdentifier(std::string_view text, ScanPosition& position, ScanPosition& line, std::string& identifier);
 
 /// Identifier order: at the first differing byte "@" and "_" come before the
 /// digits, digits before letters, letters alphabetical with lower case before

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#if defined(__unix__) && UINTPTR_MAX > UINT32_MAX
+#include <sys/mman.h>
+#endif
 
 using namespace travik;
 
@@ -11,7 +15,7 @@ namespace {
 std::vector<std::string> identifiers(std::string text) {
     text += ' ';
     std::vector<std::string> out;
-    int32_t pos = 1, line = 1;
+    ScanPosition pos = 1, line = 1;
     for (std::string id;;) {
         nextIdentifier(text, pos, line, id);
         if (id.empty()) break;
@@ -77,4 +81,31 @@ TEST(CrossReference, LineNumbersAgreeForEveryLineBreak) {
         EXPECT_NE(out.find("X    3 \r\n"), std::string::npos) << out;
         EXPECT_NE(out.find("END    4 \r\n"), std::string::npos) << out;
     }
+}
+
+// A scan text past 2 GiB, reserved but never filled: only the pages around
+// the identifiers are touched, so the test needs a few kilobytes of memory.
+TEST(CrossReference, ScansPastTwoGiB) {
+#if defined(__unix__) && UINTPTR_MAX > UINT32_MAX
+    const size_t size = (size_t{1} << 31) + 4096;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    char* text = static_cast<char*>(memory);
+    const size_t first = (size_t{1} << 31) - 8;  // straddles the 32-bit limit
+    std::memcpy(text + first - 1, "\rABCDEFGHIJ\r\r XYZ", 17);
+    const std::string_view view(text, size);
+    ScanPosition position = static_cast<ScanPosition>(first) - 2, line = 7;
+    std::string identifier;
+    nextIdentifier(view, position, line, identifier);
+    EXPECT_EQ(identifier, "ABCDEFGHIJ");
+    EXPECT_EQ(position, static_cast<ScanPosition>(first) + 11);
+    EXPECT_EQ(line, 8);
+    nextIdentifier(view, position, line, identifier);
+    EXPECT_EQ(identifier, "XYZ");
+    EXPECT_EQ(position, static_cast<ScanPosition>(first) + 17);
+    EXPECT_EQ(line, 10);
+    munmap(memory, size);
+#else
+    GTEST_SKIP() << "needs a 64-bit address space and mmap";
+#endif
 }
