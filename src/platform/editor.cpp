@@ -108,6 +108,9 @@ Editor::Editor(QWidget* parent)
     unindentKey->setContext(Qt::WidgetShortcut);
     connect(unindentKey, &QShortcut::activated, this, [this] { blockIndent(false); });
 
+    // Only text changes are reported: a notice per marker would cost a signal
+    // for each line that a bulk edit marks.
+    send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_CHANGEFOLD);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::onModified);
 }
 
@@ -271,7 +274,33 @@ void Editor::markChangesSaved() {
     send(SCI_SETSAVEPOINT);
 }
 
+void Editor::undo() {
+    // The notices after each step would make QScintilla copy the undone text
+    // and convert it to UTF-16 (a whole document for a Pretty or Replace All).
+    // The notices before each step say as much: where the step acts and how
+    // long the text it inserts is, so its lines are marked once it is done.
+    const intptr_t mask = send(SCI_GETMODEVENTMASK);
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    send(SCI_UNDO);
+    send(SCI_SETMODEVENTMASK, mask);
+    markPendingUndoStep();
+    updateNumberMarginWidth();
+}
+
+void Editor::markPendingUndoStep() {
+    if (pendingTo_ < 0) return;
+    markChangedLines(static_cast<size_t>(pendingFrom_), static_cast<size_t>(pendingTo_));
+    pendingTo_ = -1;
+}
+
 void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+        markPendingUndoStep();  // the document now stands as the previous step left it
+        emit edited();
+        pendingFrom_ = position;
+        pendingTo_ = (type & SC_MOD_BEFOREINSERT) ? position + length : position;
+        return;
+    }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     emit edited();
     const auto from = static_cast<size_t>(position);

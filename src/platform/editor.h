@@ -60,6 +60,8 @@ public:
     void replaceSelectedBytes(std::string_view text);
     /// The line that holds byte offset pos, on the screen.
     QRect lineScreenRect(size_t pos);
+    /// Reverts the last change of the undo history and marks its lines.
+    void undo() override;
 
     int pointSize();
     void setPointSize(int points);
@@ -112,12 +114,17 @@ private:
         return send(msg, w, reinterpret_cast<intptr_t>(pointer));
     }
 
+    void markPendingUndoStep();
+
     DirectFunction direct_ = nullptr;
     void* directPointer_ = nullptr;
     // The document QScintilla's own handle names; kept alive while this
     // editor shows documents of its own, so the handle never dangles.
     void* firstDocument_ = nullptr;
     int numberDigits_ = 0;
+    // The lines an undo step changed are marked when the next step begins or
+    // the undo ends: [from, to] once the step is done (to < 0: none pending).
+    intptr_t pendingFrom_ = 0, pendingTo_ = -1;
     QByteArray fontFamily_;
 };
 
