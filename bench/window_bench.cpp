@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -167,8 +168,64 @@ void BM_PeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// A file of one long line (5 MB, or LONGLINE_MB megabytes) and a short one,
+// in a shown window: Open, then one repaint of the text (offscreen, so the
+// paint lays the line out as on a screen).
+struct LongLine {
+    QTemporaryDir dir;
+    QString path = dir.filePath("long.sno");
+    QuietUi* ui = new QuietUi;
+    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
+    LongLine() {
+        std::string text;
+        text.reserve(50'000'010);
+        const size_t size = qEnvironmentVariableIsSet("LONGLINE_MB") ? qEnvironmentVariableIntValue("LONGLINE_MB") * 1'000'000u : 5'000'000u;
+        while (text.size() < size) text += "N = N + 1; ";
+        text += "\nEND\n";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.close();
+        ui->file = path;
+        window.resize(900, 700);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+LongLine& longLine() {
+    static LongLine* l = new LongLine;
+    return *l;
+}
+
+// Open and the first paint after it; the counter opened_s is the part that
+// Open itself took.
+void BM_OpenLongLine(benchmark::State& state) {
+    LongLine& l = longLine();
+    double opened = 0;
+    for (auto _ : state) {
+        l.window.editWin()->setModifiedFlag(false);
+        const auto start = std::chrono::steady_clock::now();
+        l.window.openMenuItemClick();
+        opened += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        l.window.editWin()->viewport()->repaint();
+    }
+    state.counters["opened_s"] = benchmark::Counter(opened, benchmark::Counter::kAvgIterations);
+}
+
+// The caret on the short line after the long one, as after a click there.
+void BM_RepaintLongLine(benchmark::State& state) {
+    LongLine& l = longLine();
+    Editor* e = l.window.editWin();
+    if (e->lineCount() < 2) l.window.openMenuItemClick();
+    e->setSelectionBytes(e->length(), e->length());
+    for (auto _ : state) l.window.editWin()->viewport()->repaint();
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenLongLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepaintLongLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();

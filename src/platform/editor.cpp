@@ -52,6 +52,10 @@ Editor::Editor(QWidget* parent)
     send(SCI_SETWRAPMODE, SC_WRAP_NONE);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
     send(SCI_SETSCROLLWIDTH, 1);
+    // Keep the layout of every line on screen, not only the caret's: a very
+    // long line takes about half a microsecond per byte to lay out, and a
+    // repaint would otherwise pay that again each time.
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     send(SCI_SETUSETABS, 0);
     send(SCI_SETINDENT, 4);
     send(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
