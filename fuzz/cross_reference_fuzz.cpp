@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     crossReferenceFile("/w/a.sno", text);
     warningsReport(text);
 
-    int32_t position = 1, line = 1, lastPosition = 0;
+    ScanPosition position = 1, line = 1, lastPosition = 0;
     std::string identifier, previous;
     for (;;) {
         nextIdentifier(text, position, line, identifier);
         if (identifier.empty()) break;
         FUZZ_CHECK(position > lastPosition);
-        FUZZ_CHECK(position <= static_cast<int32_t>(text.size()) + 1);
+        FUZZ_CHECK(position <= static_cast<ScanPosition>(text.size()) + 1);
         FUZZ_CHECK(!identifierLess(identifier, identifier));
         if (!previous.empty() && identifier != previous)
             FUZZ_CHECK(identifierLess(identifier, previous) != identifierLess(previous, identifier));
