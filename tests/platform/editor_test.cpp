@@ -111,3 +111,49 @@ TEST(EditorAdapter, QScintillaDocumentHandleOutlivesLoads) {
     }
     EXPECT_EQ(e.textBytes(), "two");
 }
+
+// The Undo command marks lines from the notices before each undo step; it must
+// mark exactly what Scintilla's own undo (the Ctrl+Z key) marks from the
+// notices after each step.
+TEST(EditorAdapter, UndoMarksTheLinesItChanges) {
+    const std::string file = "one\n    two\nthree\n    four\nfive\nsix\n";
+    const struct {
+        const char* name;
+        void (*edit)(Editor&);
+    } cases[] = {
+        {"whole text, fewer lines", [](Editor& e) { e.replaceRange(0, e.length(), "x\r\ny"); }},
+        {"lines deleted", [](Editor& e) { e.replaceRange(5, 21, ""); }},
+        {"lines inserted", [](Editor& e) { e.replaceRange(12, 12, "a\r\nb\r\nc"); }},
+        {"scattered steps",
+         [](Editor& e) {
+             e.setSelectionBytes(5, 30);
+             e.blockIndent(false);  // lines 2 and 4 change, line 3 does not
+         }},
+        {"typed",
+         [](Editor& e) {
+             e.setCaretByte(14);
+             QTest::keyClick(&e, Qt::Key_Q);
+             QTest::keyClick(&e, Qt::Key_Return);
+         }},
+    };
+    for (const auto& c : cases) {
+        Editor fast, reference;
+        int edits = 0;
+        QObject::connect(&fast, &Editor::edited, [&] { ++edits; });
+        for (Editor* e : {&fast, &reference}) {
+            e->loadFileBytes(file);
+            c.edit(*e);
+            e->markChangesSaved();
+        }
+        const std::string edited = fast.textBytes();
+        edits = 0;
+        fast.undo();
+        QTest::keyClick(&reference, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(fast.textBytes(), edited) << c.name;
+        EXPECT_EQ(fast.textBytes(), reference.textBytes()) << c.name;
+        EXPECT_GT(edits, 0) << c.name;
+        EXPECT_NE(fast.markerLines(Editor::kUnsavedMarker), Lines()) << c.name;
+        EXPECT_EQ(fast.markerLines(Editor::kUnsavedMarker), reference.markerLines(Editor::kUnsavedMarker)) << c.name;
+        EXPECT_EQ(fast.markerLines(Editor::kSavedMarker), reference.markerLines(Editor::kSavedMarker)) << c.name;
+    }
+}
