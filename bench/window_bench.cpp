@@ -59,7 +59,7 @@ struct Fixture {
         ui->file = path;
     }
     void open() {
-        window.editWin()->setModifiedFlag(false);
+        window.document()->setModified(false);
         window.openMenuItemClick();
     }
     std::string shellPath() const { return "'" + path.toStdString() + "'"; }
@@ -204,7 +204,7 @@ void BM_OpenLongLine(benchmark::State& state) {
     LongLine& l = longLine();
     double opened = 0;
     for (auto _ : state) {
-        l.window.editWin()->setModifiedFlag(false);
+        l.window.document()->setModified(false);
         const auto start = std::chrono::steady_clock::now();
         l.window.openMenuItemClick();
         opened += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
