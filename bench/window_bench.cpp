@@ -41,6 +41,7 @@ struct QuietUi : Ui {
 };
 struct NoShell : Shell {
     QString openDocument(const QString&) override { return {}; }
+    QString runScript(const QString&, const QString&) override { return {}; }
 };
 
 struct Fixture {
