@@ -16,7 +16,6 @@
 #include "app/main_window.h"
 #include "document/find_dialog.h"
 #include "platform/editor.h"
-#include "platform/memory.h"
 #include "snobol_corpus.h"
 
 #include <QCheckBox>
@@ -239,7 +238,6 @@ BENCHMARK(BM_Warnings)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemory)->Iterations(1);
 
 int main(int argc, char** argv) {
-    returnLargeBuffersAtOnce();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "platform/memory.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ void describeOptions(QCommandLineParser& parser) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    travik::returnLargeBuffersAtOnce();
     QCoreApplication::setApplicationName(QStringLiteral("Travik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRAVIK_VERSION));
     {
