@@ -1,6 +1,7 @@
 #include "platform/editor.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
@@ -348,6 +349,48 @@ std::vector<int> Editor::markerLines(int marker) {
 }
 
 int Editor::scrollWidth() { return static_cast<int>(send(SCI_GETSCROLLWIDTH)); }
+
+namespace {
+
+// Whether a key with text types it. A key pressed with Alt or Ctrl held is a
+// command or a menu's mnemonic, never text. AltGr still types: X11 reports
+// it as the group switch, Windows as Ctrl and Alt together.
+bool typesText(const QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+#ifdef Q_OS_MACOS
+    return !ctrl;  // Option composes characters on the Mac
+#else
+    return ctrl == alt;
+#endif
+}
+
+}  // namespace
+
+bool Editor::event(QEvent* e) {
+    // Scintilla claims every key with text before shortcuts are looked at;
+    // leave Alt and Ctrl keys to the menus' mnemonics and shortcuts.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!key->text().isEmpty() && !typesText(key)) {
+            key->ignore();
+            return true;
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+void Editor::keyPressEvent(QKeyEvent* e) {
+    if (e->text().isEmpty() || typesText(e)) {
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    // Scintilla's own key commands still run; the text is dropped.
+    QKeyEvent command(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                      e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+    QsciScintilla::keyPressEvent(&command);
+    e->setAccepted(command.isAccepted());
+}
 
 bool Editor::focusNextPrevChild(bool next) {
     // The Tab key moves the focus on; it never types into the text.

@@ -82,6 +82,8 @@ signals:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // QScintilla's interface that would bypass this adapter.
