@@ -222,6 +222,8 @@ std::string Editor::lineBytes(int line) {
 void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
     // Bulk edits go without Scintilla's change notices: QScintilla walks the
     // whole document for each one. The flag and the change marks are kept here.
+    const std::string replaced(rangeView(start, end));
+    keepLineMarks(start, end);
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, 0);
     send(SCI_BEGINUNDOACTION);
@@ -230,7 +232,7 @@ void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool 
     send(SCI_ENDUNDOACTION);
     send(SCI_SETMODEVENTMASK, mask);
     emit edited();
-    if (markLines) markChangedLines(start, start + text.size());
+    restoreLineMarks(start, replaced, text, markLines);
     updateNumberMarginWidth();
 }
 
@@ -272,12 +274,128 @@ void Editor::markChangesSaved() {
     send(SCI_SETSAVEPOINT);
 }
 
-void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+void Editor::onModified(int position, int type, const char* text, int length, int linesAdded, int, int, int, int,
+                        int) {
+    const auto from = static_cast<size_t>(position);
+    const auto size = static_cast<size_t>(length);
+    const bool undoRedo = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+    if (undoRedo && (type & SC_MOD_BEFOREDELETE)) {
+        flushUndoDeletion();
+        undoDeletion_.pending = true;
+        undoDeletion_.position = from;
+        undoDeletion_.text.clear();
+        keepLineMarks(from, from + size);
+        return;
+    }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     emit edited();
-    const auto from = static_cast<size_t>(position);
-    markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + static_cast<size_t>(length) : from);
+    const bool waiting = undoDeletion_.pending && undoDeletion_.position == from && text != nullptr;
+    if (undoRedo && waiting && (type & SC_MOD_DELETETEXT)) {
+        undoDeletion_.text.assign(text, size);
+        if (type & SC_LASTSTEPINUNDOREDO) flushUndoDeletion();
+    } else if (undoRedo && waiting && (type & SC_MOD_INSERTTEXT)) {
+        undoDeletion_.pending = false;
+        restoreLineMarks(from, undoDeletion_.text, std::string_view(text, size), true);
+        undoDeletion_.text = std::string();
+    } else {
+        flushUndoDeletion();
+        markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + size : from);
+    }
     if (linesAdded != 0) updateNumberMarginWidth();
+}
+
+void Editor::flushUndoDeletion() {
+    if (!undoDeletion_.pending) return;
+    undoDeletion_.pending = false;
+    undoDeletion_.text = std::string();
+    keptMarks_.clear();
+    markChangedLines(undoDeletion_.position, undoDeletion_.position);
+}
+
+void Editor::keepLineMarks(size_t from, size_t to) {
+    keptMarks_.clear();
+    const auto first = send(SCI_LINEFROMPOSITION, from);
+    const auto last = send(SCI_LINEFROMPOSITION, to);
+    for (auto line = send(SCI_MARKERNEXT, first, -1); line >= 0 && line <= last;
+         line = send(SCI_MARKERNEXT, line + 1, -1))
+        keptMarks_.emplace_back(static_cast<size_t>(line - first), send(SCI_MARKERGET, line));
+}
+
+namespace {
+
+// Walks the lines of a text: each piece runs up to and with its line break.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    std::string_view next() {
+        const size_t end = text_.find('\n', at_);
+        const size_t stop = end == std::string_view::npos ? text_.size() : end + 1;
+        const std::string_view line = text_.substr(at_, stop - at_);
+        at_ = stop;
+        return line;
+    }
+    /// Taken from the back: the last line, then the one before, and so on.
+    std::string_view previous() {
+        const size_t end = back_;
+        const size_t limit = atLast_ ? end : end - 1;  // the line without its own line break
+        atLast_ = false;
+        const size_t lineBreak = limit == 0 ? std::string_view::npos : text_.rfind('\n', limit - 1);
+        back_ = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+        return text_.substr(back_, end - back_);
+    }
+    void fromBack() {
+        back_ = text_.size();
+        atLast_ = true;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0, back_ = 0;
+    bool atLast_ = false;
+};
+
+}  // namespace
+
+void Editor::restoreLineMarks(size_t position, std::string_view oldText, std::string_view newText, bool markChanges) {
+    // The lines around the replaced text are the same in both, so line i of
+    // each text is the piece before its i-th line break.
+    const size_t m = static_cast<size_t>(std::count(oldText.begin(), oldText.end(), '\n')) + 1;
+    const size_t n = static_cast<size_t>(std::count(newText.begin(), newText.end(), '\n')) + 1;
+    // Lines that kept their place: all when the line count is the same, else
+    // the common lines at the start and at the end.
+    size_t head = 0, tail = 0;
+    if (m != n) {
+        LineCursor before(oldText), after(newText);
+        while (head < std::min(m, n) && before.next() == after.next()) ++head;
+        before.fromBack();
+        after.fromBack();
+        while (tail < std::min(m, n) - head && before.previous() == after.previous()) ++tail;
+    }
+    auto keptMark = [&](size_t j) -> intptr_t {
+        const auto found = std::lower_bound(keptMarks_.begin(), keptMarks_.end(), std::pair<size_t, intptr_t>(j, 0),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return found != keptMarks_.end() && found->first == j ? found->second : 0;
+    };
+    const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, position));
+    LineCursor before(oldText), after(newText);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view line = after.next();
+        size_t j = i;  // the line's place in the old text
+        bool changed;
+        if (m == n) changed = before.next() != line;
+        else if (i < head) changed = false;
+        else if (i >= n - tail) j = i + m - n, changed = false;
+        else changed = true;
+        // A line in the middle takes the marks of the old line in its place, if any.
+        const bool hadLine = changed && m != n ? j < m - tail : j < m;
+        intptr_t mask = hadLine && !keptMarks_.empty() ? keptMark(j) : 0;
+        if (changed && markChanges) mask = (mask & ~(intptr_t{1} << kSavedMarker)) | (intptr_t{1} << kUnsavedMarker);
+        const uintptr_t at = first + i;
+        if (send(SCI_MARKERGET, at) == mask) continue;
+        send(SCI_MARKERDELETE, at, -1);
+        if (mask) send(SCI_MARKERADDSET, at, mask);
+    }
+    keptMarks_.clear();
 }
 
 size_t Editor::selectionStartByte() { return static_cast<size_t>(send(SCI_GETSELECTIONSTART)); }

@@ -35,8 +35,8 @@ public:
     int lineCount();
     std::string lineBytes(int line);
 
-    /// Replaces bytes [start, end) as one undoable edit; marks the lines of
-    /// the new text as changed unless markLines is false.
+    /// Replaces bytes [start, end) as one undoable edit; marks the lines
+    /// whose text changed unless markLines is false. Lines keep their marks.
     void replaceRange(size_t start, size_t end, std::string_view text, bool markLines = true);
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
@@ -105,6 +105,14 @@ private:
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
+    /// Marks the line of an undone or redone deletion that no insertion replaced.
+    void flushUndoDeletion();
+    /// Keeps the marks of the lines holding bytes from..to before an edit
+    /// replaces them (Scintilla merges a deleted line's marks into the line above).
+    void keepLineMarks(size_t from, size_t to);
+    /// After oldText at position became newText: gives the kept marks back to
+    /// the lines and, if markChanges, marks the lines whose text differs.
+    void restoreLineMarks(size_t position, std::string_view oldText, std::string_view newText, bool markChanges);
     // Scintilla's direct function takes pointer-sized arguments; QScintilla's
     // SendScintilla takes long, which cannot carry a pointer on 64-bit Windows.
     using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
@@ -119,6 +127,14 @@ private:
     // The document QScintilla's own handle names; kept alive while this
     // editor shows documents of its own, so the handle never dangles.
     void* firstDocument_ = nullptr;
+    // An undo or redo step replaces text as a deletion followed by an
+    // insertion at the same place; the deletion waits here for it.
+    struct UndoDeletion {
+        bool pending = false;
+        size_t position = 0;
+        std::string text;
+    } undoDeletion_;
+    std::vector<std::pair<size_t, intptr_t>> keptMarks_;  // line offset, marker mask
     int numberDigits_ = 0;
     QByteArray fontFamily_;
 };

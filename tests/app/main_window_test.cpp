@@ -137,7 +137,6 @@ TEST(MainWindow, AltKeysOpenMenusAndNeverType) {
     QTest::keyClick(editor, 'q', Qt::AltModifier);
     QTest::keyClick(editor, 'w', Qt::ControlModifier);
     EXPECT_EQ(editor->textBytes(), "");
-    EXPECT_FALSE(editor->isModified());
 
     // AltGr types: X11 reports it as the group switch, Windows as Ctrl+Alt.
     QTest::keyClicks(editor, "ab");

@@ -230,7 +230,7 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
 
 TEST(QtUi, ShortMessagesKeepThePlainBoxWideEnoughForItsTitle) {
     QtUi ui;
-    whenModal([](QWidget* w) {
+    const ModalAnswer answer([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_TRUE(box);
         // Room for the title beside the frame's buttons, not just the text.
@@ -265,18 +265,22 @@ TEST(QtUi, LongMessagesScrollWithinTheScreen) {
     auto click = [](QWidget* w, QDialogButtonBox::StandardButton which) {
         w->findChild<QDialogButtonBox*>()->button(which)->click();
     };
-    whenModal([&](QWidget* w) {
-        check(w, true);
-        click(w, QDialogButtonBox::Ok);
-    });
-    ui.showReport(nullptr, report);
+    {
+        const ModalAnswer answer([&](QWidget* w) {
+            check(w, true);
+            click(w, QDialogButtonBox::Ok);
+        });
+        ui.showReport(nullptr, report);
+    }
     // Every kind of box scrolls a long text and still answers with its buttons.
-    whenModal([&](QWidget* w) {
-        check(w, false);
-        click(w, QDialogButtonBox::Abort);
-    });
-    EXPECT_FALSE(ui.errorBox(nullptr, report));
-    whenModal([&](QWidget* w) {
+    {
+        const ModalAnswer answer([&](QWidget* w) {
+            check(w, false);
+            click(w, QDialogButtonBox::Abort);
+        });
+        EXPECT_FALSE(ui.errorBox(nullptr, report));
+    }
+    const ModalAnswer answer([&](QWidget* w) {
         check(w, false);
         click(w, QDialogButtonBox::No);
     });
