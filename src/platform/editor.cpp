@@ -274,42 +274,44 @@ void Editor::markChangesSaved() {
     send(SCI_SETSAVEPOINT);
 }
 
-void Editor::onModified(int position, int type, const char* text, int length, int linesAdded, int, int, int, int,
-                        int) {
+void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
     const auto from = static_cast<size_t>(position);
     const auto size = static_cast<size_t>(length);
     const bool undoRedo = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
-    if (undoRedo && (type & SC_MOD_BEFOREDELETE)) {
-        flushUndoDeletion();
-        undoDeletion_.pending = true;
-        undoDeletion_.position = from;
-        undoDeletion_.text.clear();
-        keepLineMarks(from, from + size);
+    if (undoRedo && (type & (SC_MOD_BEFOREDELETE | SC_MOD_BEFOREINSERT))) {
+        const bool secondHalf = (type & SC_MOD_BEFOREINSERT) && undoStep_.pending && undoStep_.position == from &&
+                                undoStep_.inserted == 0;
+        if (!secondHalf) {
+            finishUndoStep();
+            undoStep_.pending = true;
+            undoStep_.position = from;
+            undoStep_.removed.clear();
+            undoStep_.inserted = 0;
+            // Deleting lines merges their marks into the line above: keep them.
+            keepLineMarks(from, (type & SC_MOD_BEFOREDELETE) ? from + size : from);
+        }
+        if (type & SC_MOD_BEFOREDELETE) undoStep_.removed.assign(rangeView(from, from + size));
+        else undoStep_.inserted = size;
         return;
     }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     emit edited();
-    const bool waiting = undoDeletion_.pending && undoDeletion_.position == from && text != nullptr;
-    if (undoRedo && waiting && (type & SC_MOD_DELETETEXT)) {
-        undoDeletion_.text.assign(text, size);
-        if (type & SC_LASTSTEPINUNDOREDO) flushUndoDeletion();
-    } else if (undoRedo && waiting && (type & SC_MOD_INSERTTEXT)) {
-        undoDeletion_.pending = false;
-        restoreLineMarks(from, undoDeletion_.text, std::string_view(text, size), true);
-        undoDeletion_.text = std::string();
+    if (undoRedo && undoStep_.pending) {
+        // Done once its insertion is in, or with the undo's last part.
+        if ((type & SC_MOD_INSERTTEXT) || (type & SC_LASTSTEPINUNDOREDO)) finishUndoStep();
     } else {
-        flushUndoDeletion();
+        finishUndoStep();
         markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + size : from);
     }
     if (linesAdded != 0) updateNumberMarginWidth();
 }
 
-void Editor::flushUndoDeletion() {
-    if (!undoDeletion_.pending) return;
-    undoDeletion_.pending = false;
-    undoDeletion_.text = std::string();
-    keptMarks_.clear();
-    markChangedLines(undoDeletion_.position, undoDeletion_.position);
+void Editor::finishUndoStep() {
+    if (!undoStep_.pending) return;
+    undoStep_.pending = false;
+    const size_t at = undoStep_.position;
+    restoreLineMarks(at, undoStep_.removed, rangeView(at, at + undoStep_.inserted), true);
+    undoStep_.removed = std::string();
 }
 
 void Editor::keepLineMarks(size_t from, size_t to) {
@@ -369,7 +371,9 @@ void Editor::restoreLineMarks(size_t position, std::string_view oldText, std::st
         while (head < std::min(m, n) && before.next() == after.next()) ++head;
         before.fromBack();
         after.fromBack();
-        while (tail < std::min(m, n) - head && before.previous() == after.previous()) ++tail;
+        // The first line follows the text before the edit, the others a line
+        // break: only two first lines, or two later lines, can be the same.
+        while (tail < std::min(m, n) - std::max<size_t>(head, 1) && before.previous() == after.previous()) ++tail;
     }
     auto keptMark = [&](size_t j) -> intptr_t {
         const auto found = std::lower_bound(keptMarks_.begin(), keptMarks_.end(), std::pair<size_t, intptr_t>(j, 0),

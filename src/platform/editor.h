@@ -105,8 +105,8 @@ private:
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
-    /// Marks the line of an undone or redone deletion that no insertion replaced.
-    void flushUndoDeletion();
+    /// Marks the lines of the pending undo or redo step, once it is done.
+    void finishUndoStep();
     /// Keeps the marks of the lines holding bytes from..to before an edit
     /// replaces them (Scintilla merges a deleted line's marks into the line above).
     void keepLineMarks(size_t from, size_t to);
@@ -127,13 +127,16 @@ private:
     // The document QScintilla's own handle names; kept alive while this
     // editor shows documents of its own, so the handle never dangles.
     void* firstDocument_ = nullptr;
-    // An undo or redo step replaces text as a deletion followed by an
-    // insertion at the same place; the deletion waits here for it.
-    struct UndoDeletion {
+    // An undo or redo step is a deletion, an insertion, or a deletion and an
+    // insertion at the same place (a replaced range). Scintilla's notices
+    // before each part give where and how much; the lines are marked once
+    // the step is done, by comparing the text it removed with the text now there.
+    struct UndoStep {
         bool pending = false;
         size_t position = 0;
-        std::string text;
-    } undoDeletion_;
+        std::string removed;
+        size_t inserted = 0;  // length of the inserted text
+    } undoStep_;
     std::vector<std::pair<size_t, intptr_t>> keptMarks_;  // line offset, marker mask
     int numberDigits_ = 0;
     QByteArray fontFamily_;

@@ -134,6 +134,15 @@ TEST(EditorAdapter, AnEditThatAddsLinesKeepsTheMarksAroundIt) {
     e.redo();
     EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({2, 3}));
     EXPECT_EQ(e.markerLines(bookmark), Lines({4}));
+
+    // Undoing a line break joins two lines: the joined line has changed.
+    e.setCaretByte(1);
+    QTest::keyClick(&e, Qt::Key_Return);
+    e.markChangesSaved();
+    e.undo();
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({0}));
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({2, 3}));
+    EXPECT_EQ(e.markerLines(bookmark), Lines({4}));
 }
 
 TEST(EditorAdapter, UndoAndRedoOfReplaceAllMarkOnlyTheLinesTheyChange) {
