@@ -222,8 +222,11 @@ std::string Editor::lineBytes(int line) {
 void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
     // Bulk edits go without Scintilla's change notices: QScintilla walks the
     // whole document for each one. The flag and the change marks are kept here.
-    const std::string replaced(rangeView(start, end));
+    // Lines are compared before the edit, so the old text needs no copy;
+    // with no marks to keep or to set there is nothing to compare for.
     keepLineMarks(start, end);
+    const bool touchMarks = markLines || !keptMarks_.empty();
+    const LineMatch match = touchMarks ? matchLines(rangeView(start, end), text) : LineMatch();
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, 0);
     send(SCI_BEGINUNDOACTION);
@@ -232,7 +235,7 @@ void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool 
     send(SCI_ENDUNDOACTION);
     send(SCI_SETMODEVENTMASK, mask);
     emit edited();
-    restoreLineMarks(start, replaced, text, markLines);
+    if (touchMarks) restoreLineMarks(start, match, markLines);
     updateNumberMarginWidth();
 }
 
@@ -310,7 +313,7 @@ void Editor::finishUndoStep() {
     if (!undoStep_.pending) return;
     undoStep_.pending = false;
     const size_t at = undoStep_.position;
-    restoreLineMarks(at, undoStep_.removed, rangeView(at, at + undoStep_.inserted), true);
+    restoreLineMarks(at, matchLines(undoStep_.removed, rangeView(at, at + undoStep_.inserted)), true);
     undoStep_.removed = std::string();
 }
 
@@ -334,8 +337,11 @@ public:
         const size_t stop = end == std::string_view::npos ? text_.size() : end + 1;
         const std::string_view line = text_.substr(at_, stop - at_);
         at_ = stop;
+        done_ = end == std::string_view::npos;
         return line;
     }
+    /// Whether next() gave the last line.
+    bool done() const { return done_; }
     /// Taken from the back: the last line, then the one before, and so on.
     std::string_view previous() {
         const size_t end = back_;
@@ -353,40 +359,52 @@ public:
 private:
     std::string_view text_;
     size_t at_ = 0, back_ = 0;
-    bool atLast_ = false;
+    bool atLast_ = false, done_ = false;
 };
 
 }  // namespace
 
-void Editor::restoreLineMarks(size_t position, std::string_view oldText, std::string_view newText, bool markChanges) {
+Editor::LineMatch Editor::matchLines(std::string_view oldText, std::string_view newText) {
     // The lines around the replaced text are the same in both, so line i of
     // each text is the piece before its i-th line break.
-    const size_t m = static_cast<size_t>(std::count(oldText.begin(), oldText.end(), '\n')) + 1;
-    const size_t n = static_cast<size_t>(std::count(newText.begin(), newText.end(), '\n')) + 1;
-    // Lines that kept their place: all when the line count is the same, else
-    // the common lines at the start and at the end.
-    size_t head = 0, tail = 0;
-    if (m != n) {
+    LineMatch match;
+    {
         LineCursor before(oldText), after(newText);
-        while (head < std::min(m, n) && before.next() == after.next()) ++head;
-        before.fromBack();
-        after.fromBack();
-        // The first line follows the text before the edit, the others a line
-        // break: only two first lines, or two later lines, can be the same.
-        while (tail < std::min(m, n) - std::max<size_t>(head, 1) && before.previous() == after.previous()) ++tail;
+        while (!before.done() && !after.done()) match.differs.push_back(before.next() != after.next());
+        if (before.done() && after.done()) {
+            match.oldLines = match.newLines = match.differs.size();
+            return match;
+        }
     }
+    match.differs.clear();
+    match.oldLines = static_cast<size_t>(std::count(oldText.begin(), oldText.end(), '\n')) + 1;
+    match.newLines = static_cast<size_t>(std::count(newText.begin(), newText.end(), '\n')) + 1;
+    const size_t m = match.oldLines, n = match.newLines;
+    LineCursor before(oldText), after(newText);
+    // Otherwise the lines that kept their place are the common lines at the start and at the end.
+    while (match.head < std::min(m, n) && before.next() == after.next()) ++match.head;
+    before.fromBack();
+    after.fromBack();
+    // The first line follows the text before the edit, the others a line
+    // break: only two first lines, or two later lines, can be the same.
+    while (match.tail < std::min(m, n) - std::max<size_t>(match.head, 1) && before.previous() == after.previous())
+        ++match.tail;
+    return match;
+}
+
+void Editor::restoreLineMarks(size_t position, const LineMatch& match, bool markChanges) {
+    const size_t m = match.oldLines, n = match.newLines, head = match.head, tail = match.tail;
     auto keptMark = [&](size_t j) -> intptr_t {
         const auto found = std::lower_bound(keptMarks_.begin(), keptMarks_.end(), std::pair<size_t, intptr_t>(j, 0),
                                             [](const auto& a, const auto& b) { return a.first < b.first; });
         return found != keptMarks_.end() && found->first == j ? found->second : 0;
     };
     const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, position));
-    LineCursor before(oldText), after(newText);
+    intptr_t nextMarked = send(SCI_MARKERNEXT, first, -1);
     for (size_t i = 0; i < n; ++i) {
-        const std::string_view line = after.next();
         size_t j = i;  // the line's place in the old text
         bool changed;
-        if (m == n) changed = before.next() != line;
+        if (m == n) changed = match.differs[i];
         else if (i < head) changed = false;
         else if (i >= n - tail) j = i + m - n, changed = false;
         else changed = true;
@@ -394,9 +412,13 @@ void Editor::restoreLineMarks(size_t position, std::string_view oldText, std::st
         const bool hadLine = changed && m != n ? j < m - tail : j < m;
         intptr_t mask = hadLine && !keptMarks_.empty() ? keptMark(j) : 0;
         if (changed && markChanges) mask = (mask & ~(intptr_t{1} << kSavedMarker)) | (intptr_t{1} << kUnsavedMarker);
-        const uintptr_t at = first + i;
-        if (send(SCI_MARKERGET, at) == mask) continue;
-        send(SCI_MARKERDELETE, at, -1);
+        // Scintilla is asked only about lines that have marks or should.
+        const auto at = static_cast<intptr_t>(first + i);
+        if (nextMarked >= 0 && nextMarked < at) nextMarked = send(SCI_MARKERNEXT, at, -1);
+        const bool hasMarks = nextMarked == at;
+        if (!hasMarks && mask == 0) continue;
+        if (hasMarks && send(SCI_MARKERGET, at) == mask) continue;
+        if (hasMarks) send(SCI_MARKERDELETE, at, -1);
         if (mask) send(SCI_MARKERADDSET, at, mask);
     }
     keptMarks_.clear();

@@ -110,9 +110,16 @@ private:
     /// Keeps the marks of the lines holding bytes from..to before an edit
     /// replaces them (Scintilla merges a deleted line's marks into the line above).
     void keepLineMarks(size_t from, size_t to);
-    /// After oldText at position became newText: gives the kept marks back to
-    /// the lines and, if markChanges, marks the lines whose text differs.
-    void restoreLineMarks(size_t position, std::string_view oldText, std::string_view newText, bool markChanges);
+    /// How the lines of a replaced text match those of its replacement: line
+    /// by line when their number is the same, else the common first and last lines.
+    struct LineMatch {
+        size_t oldLines = 0, newLines = 0, head = 0, tail = 0;
+        std::vector<bool> differs;  // per line, when the counts are the same
+    };
+    static LineMatch matchLines(std::string_view oldText, std::string_view newText);
+    /// After a replacement at position: gives the kept marks back to the lines
+    /// and, if markChanges, marks the lines whose text differs.
+    void restoreLineMarks(size_t position, const LineMatch& match, bool markChanges);
     // Scintilla's direct function takes pointer-sized arguments; QScintilla's
     // SendScintilla takes long, which cannot carry a pointer on 64-bit Windows.
     using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
