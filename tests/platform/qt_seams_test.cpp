@@ -13,9 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QFontInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QtTest/QTest>
