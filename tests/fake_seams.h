@@ -17,7 +17,7 @@
 namespace travik::testing {
 
 struct Shown {
-    QString kind;  // "message", "confirm", "box", "input", "dialog", "error"
+    QString kind;  // "message", "report", "confirm", "box", "input", "dialog", "error"
     QString text;
     QString caption;
     int flags = 0;
@@ -48,6 +48,7 @@ class FakeUi : public Ui {
 public:
     explicit FakeUi(std::shared_ptr<Script> s) : s_(std::move(s)) {}
     void showMessage(QWidget*, const QString& text) override { s_->shown.push_back({"message", text, {}, 0}); }
+    void showReport(QWidget*, const QString& text) override { s_->shown.push_back({"report", text, {}, 0}); }
     int messageDlg(QWidget*, const QString& text, bool withCancel) override {
         s_->shown.push_back({"confirm", text, {}, withCancel ? 3 : 2});
         if (s_->confirmations.empty()) return ResultCancel;

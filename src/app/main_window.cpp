@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/pair_splitter.h"
@@ -129,45 +130,49 @@ void TTMainForm::buildMenus() {
         return m;
     };
     const QKeySequence none;
-    QMenu* file = menu("MenuItem1", "File");
-    addMenuItem(file, "newProgramMenuItem", QStringLiteral("New Program..."), none, &TTMainForm::newFileClickClick);
-    addMenuItem(file, "openMenuItem", QStringLiteral("Open..."), none, &TTMainForm::openMenuItemClick);
-    addMenuItem(file, "saveMenuItem", QStringLiteral("Save"), none, &TTMainForm::saveMenuItemClick);
-    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save As..."), none, &TTMainForm::saveAsMenuItemClick);
-    addMenuItem(file, "exitMenuItem", QStringLiteral("Exit"), none, &TTMainForm::exitMenuItemClick);
+    QMenu* file = menu("MenuItem1", "&File");
+    addMenuItem(file, "newProgramMenuItem", QStringLiteral("&New Program..."), none, &TTMainForm::newFileClickClick);
+    addMenuItem(file, "openMenuItem", QStringLiteral("&Open..."), none, &TTMainForm::openMenuItemClick);
+    addMenuItem(file, "saveMenuItem", QStringLiteral("&Save"), none, &TTMainForm::saveMenuItemClick);
+    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save &As..."), none, &TTMainForm::saveAsMenuItemClick);
+    addMenuItem(file, "exitMenuItem", QStringLiteral("E&xit"), none, &TTMainForm::exitMenuItemClick);
 
-    QMenu* edit = menu("MenuItem2", "Edit");
-    addMenuItem(edit, "cutMenuItem", QStringLiteral("Cut  Ctrl+x"), QKeySequence(Qt::CTRL | Qt::Key_X),
+    QMenu* edit = menu("MenuItem2", "&Edit");
+    addMenuItem(edit, "cutMenuItem", QStringLiteral("Cu&t  Ctrl+x"), QKeySequence(Qt::CTRL | Qt::Key_X),
                 &TTMainForm::cutMenuItemClick);
-    addMenuItem(edit, "copyMenuItem", QStringLiteral("Copy  Ctrl+c"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    addMenuItem(edit, "copyMenuItem", QStringLiteral("&Copy  Ctrl+c"), QKeySequence(Qt::CTRL | Qt::Key_C),
                 &TTMainForm::copyMenuItemClick);
-    addMenuItem(edit, "pasteMenuItem", QStringLiteral("Paste  Ctrl+v"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    addMenuItem(edit, "pasteMenuItem", QStringLiteral("&Paste  Ctrl+v"), QKeySequence(Qt::CTRL | Qt::Key_V),
                 &TTMainForm::pasteMenuItemClick);
-    addMenuItem(edit, "findMenuItem", QStringLiteral("Find     Ctrl+f..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+    addMenuItem(edit, "findMenuItem", QStringLiteral("&Find     Ctrl+f..."), QKeySequence(Qt::CTRL | Qt::Key_F),
                 &TTMainForm::findMenuItemClick);
-    addMenuItem(edit, "replaceMenuItem", QStringLiteral("Replace  Ctrl+r"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    addMenuItem(edit, "replaceMenuItem", QStringLiteral("&Replace  Ctrl+r"), QKeySequence(Qt::CTRL | Qt::Key_R),
                 &TTMainForm::replaceMenuItemClick);
-    addMenuItem(edit, "undoMenuItem", QStringLiteral("Undo"), none, &TTMainForm::undoMenuItemClick);
-    addMenuItem(edit, "selectAllMenu", QStringLiteral("Select All"), none, &TTMainForm::selectAllMenuClick);
+    addMenuItem(edit, "undoMenuItem", QStringLiteral("&Undo"), none, &TTMainForm::undoMenuItemClick);
+    addMenuItem(edit, "selectAllMenu", QStringLiteral("&Select All"), none, &TTMainForm::selectAllMenuClick);
 
-    QMenu* tools = menu("MenuItem3", "Tools");
-    addMenuItem(tools, "setCommandLineArgsClick", QStringLiteral("Set Command-Line..."), none,
+    QMenu* tools = menu("MenuItem3", "&Tools");
+    addMenuItem(tools, "setCommandLineArgsClick", QStringLiteral("&Set Command-Line..."), none,
                 &TTMainForm::setCommandLineArgsClickClick);
-    addMenuItem(tools, "showCommLineArgsMenu", QStringLiteral("Show Command Line"), none,
+    addMenuItem(tools, "showCommLineArgsMenu", QStringLiteral("Show Command &Line"), none,
                 &TTMainForm::showCommLineArgsMenuClick);
-    addMenuItem(tools, "ClearCLA", QStringLiteral("Clear Command Line"), none, &TTMainForm::ClearCLAClick);
-    addMenuItem(tools, "biggerTextmenuItem", QStringLiteral("Bigger Text"), none,
+    addMenuItem(tools, "ClearCLA", QStringLiteral("&Clear Command Line"), none, &TTMainForm::ClearCLAClick);
+    addMenuItem(tools, "biggerTextmenuItem", QStringLiteral("&Bigger Text"), none,
                 &TTMainForm::biggerTextmenuItemClick);
-    addMenuItem(tools, "smallerTextMenuItem", QStringLiteral("Smaller Text"), none,
+    addMenuItem(tools, "smallerTextMenuItem", QStringLiteral("S&maller Text"), none,
                 &TTMainForm::smallerTextMenuItemClick);
-    addMenuItem(tools, "chooseSystemMenuItem", QStringLiteral("Choose Snobol System"), none,
+    addMenuItem(tools, "chooseSystemMenuItem", QStringLiteral("C&hoose Snobol System"), none,
                 &TTMainForm::chooseSystemMenuItemClick);
-    addMenuItem(tools, "ShowChosenInterp", QStringLiteral("Show Chosen System"), none,
+    addMenuItem(tools, "ShowChosenInterp", QStringLiteral("Show Chosen S&ystem"), none,
                 &TTMainForm::ShowChosenInterpClick);
 
-    QMenu* help = menu("MenuItem4", "Help");
-    addMenuItem(help, "helpMenuItem", QStringLiteral("Help..."), none, &TTMainForm::helpMenuItemClick);
-    addMenuItem(help, "MenuItem5", QStringLiteral("About..."), none, &TTMainForm::MenuItem5Click);
+    QMenu* help = menu("MenuItem4", "&Help");
+    addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);
+    addMenuItem(help, "MenuItem5", QStringLiteral("&About..."), none, &TTMainForm::MenuItem5Click);
+
+    // F10 opens the first menu: from there the arrow keys reach every menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, MainMenu1, [MainMenu1, file] { MainMenu1->setActiveAction(file->menuAction()); });
 
     // The client area below the menu bar is 712 by 551 pixels.
     resize(712, 551 + MainMenu1->sizeHint().height());

@@ -1,6 +1,7 @@
 #include "platform/editor.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
@@ -114,7 +115,8 @@ Editor::Editor(QWidget* parent)
 
     // Only text changes are reported: a notice per marker would cost a signal
     // for each line that a bulk edit marks.
-    send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_CHANGEFOLD);
+    send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
+                                   SC_MOD_CHANGEFOLD);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::onModified);
 }
 
@@ -228,6 +230,11 @@ std::string Editor::lineBytes(int line) {
 void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
     // Bulk edits go without Scintilla's change notices: QScintilla walks the
     // whole document for each one. The flag and the change marks are kept here.
+    // Lines are compared before the edit, so the old text needs no copy;
+    // with no marks to keep or to set there is nothing to compare for.
+    keepLineMarks(start, end);
+    const bool touchMarks = markLines || !keptMarks_.empty();
+    const LineMatch match = touchMarks ? matchLines(rangeView(start, end), text) : LineMatch();
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, 0);
     send(SCI_BEGINUNDOACTION);
@@ -236,7 +243,7 @@ void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool 
     send(SCI_ENDUNDOACTION);
     send(SCI_SETMODEVENTMASK, mask);
     emit edited();
-    if (markLines) markChangedLines(start, start + text.size());
+    if (touchMarks) restoreLineMarks(start, match, markLines);
     updateNumberMarginWidth();
 }
 
@@ -278,38 +285,169 @@ void Editor::markChangesSaved() {
     send(SCI_SETSAVEPOINT);
 }
 
-void Editor::undo() {
+void Editor::undo() { undoRedo(SCI_UNDO); }
+
+void Editor::redo() { undoRedo(SCI_REDO); }
+
+void Editor::undoRedo(unsigned message) {
     // The notices after each step would make QScintilla copy the undone text
     // and convert it to UTF-16 (a whole document for a Pretty or Replace All).
-    // The notices before each step say as much: where the step acts and how
-    // long the text it inserts is, so its lines are marked once it is done.
+    // The notices before each step say as much: where the step acts, what it
+    // removes and how long its insertion is; the last step is done at the end.
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-    send(SCI_UNDO);
+    send(message);
     send(SCI_SETMODEVENTMASK, mask);
-    markPendingUndoStep();
+    finishUndoStep();
     updateNumberMarginWidth();
 }
 
-void Editor::markPendingUndoStep() {
-    if (pendingTo_ < 0) return;
-    markChangedLines(static_cast<size_t>(pendingFrom_), static_cast<size_t>(pendingTo_));
-    pendingTo_ = -1;
-}
-
 void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
-    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
-        markPendingUndoStep();  // the document now stands as the previous step left it
+    const auto from = static_cast<size_t>(position);
+    const auto size = static_cast<size_t>(length);
+    const bool undoRedo = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+    if (undoRedo && (type & (SC_MOD_BEFOREDELETE | SC_MOD_BEFOREINSERT))) {
+        const bool secondHalf = (type & SC_MOD_BEFOREINSERT) && undoStep_.pending && undoStep_.position == from &&
+                                undoStep_.inserted == 0;
+        if (!secondHalf) {
+            finishUndoStep();
+            undoStep_.pending = true;
+            undoStep_.position = from;
+            undoStep_.removed.clear();
+            undoStep_.inserted = 0;
+            // Deleting lines merges their marks into the line above: keep them.
+            keepLineMarks(from, (type & SC_MOD_BEFOREDELETE) ? from + size : from);
+        }
+        if (type & SC_MOD_BEFOREDELETE) undoStep_.removed.assign(rangeView(from, from + size));
+        else undoStep_.inserted = size;
         emit edited();
-        pendingFrom_ = position;
-        pendingTo_ = (type & SC_MOD_BEFOREINSERT) ? position + length : position;
         return;
     }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     emit edited();
-    const auto from = static_cast<size_t>(position);
-    markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + static_cast<size_t>(length) : from);
+    if (undoRedo && undoStep_.pending) {
+        // Done once its insertion is in, or with the undo's last part.
+        if ((type & SC_MOD_INSERTTEXT) || (type & SC_LASTSTEPINUNDOREDO)) finishUndoStep();
+    } else {
+        finishUndoStep();
+        markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + size : from);
+    }
     if (linesAdded != 0) updateNumberMarginWidth();
+}
+
+void Editor::finishUndoStep() {
+    if (!undoStep_.pending) return;
+    undoStep_.pending = false;
+    const size_t at = undoStep_.position;
+    restoreLineMarks(at, matchLines(undoStep_.removed, rangeView(at, at + undoStep_.inserted)), true);
+    undoStep_.removed = std::string();
+}
+
+void Editor::keepLineMarks(size_t from, size_t to) {
+    keptMarks_.clear();
+    const auto first = send(SCI_LINEFROMPOSITION, from);
+    const auto last = send(SCI_LINEFROMPOSITION, to);
+    for (auto line = send(SCI_MARKERNEXT, first, -1); line >= 0 && line <= last;
+         line = send(SCI_MARKERNEXT, line + 1, -1))
+        keptMarks_.emplace_back(static_cast<size_t>(line - first), send(SCI_MARKERGET, line));
+}
+
+namespace {
+
+// Walks the lines of a text: each piece runs up to and with its line break.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    std::string_view next() {
+        const size_t end = text_.find('\n', at_);
+        const size_t stop = end == std::string_view::npos ? text_.size() : end + 1;
+        const std::string_view line = text_.substr(at_, stop - at_);
+        at_ = stop;
+        done_ = end == std::string_view::npos;
+        return line;
+    }
+    /// Whether next() gave the last line.
+    bool done() const { return done_; }
+    /// Taken from the back: the last line, then the one before, and so on.
+    std::string_view previous() {
+        const size_t end = back_;
+        const size_t limit = atLast_ ? end : end - 1;  // the line without its own line break
+        atLast_ = false;
+        const size_t lineBreak = limit == 0 ? std::string_view::npos : text_.rfind('\n', limit - 1);
+        back_ = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+        return text_.substr(back_, end - back_);
+    }
+    void fromBack() {
+        back_ = text_.size();
+        atLast_ = true;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0, back_ = 0;
+    bool atLast_ = false, done_ = false;
+};
+
+}  // namespace
+
+Editor::LineMatch Editor::matchLines(std::string_view oldText, std::string_view newText) {
+    // The lines around the replaced text are the same in both, so line i of
+    // each text is the piece before its i-th line break.
+    LineMatch match;
+    {
+        LineCursor before(oldText), after(newText);
+        while (!before.done() && !after.done()) match.differs.push_back(before.next() != after.next());
+        if (before.done() && after.done()) {
+            match.oldLines = match.newLines = match.differs.size();
+            return match;
+        }
+    }
+    match.differs.clear();
+    match.oldLines = static_cast<size_t>(std::count(oldText.begin(), oldText.end(), '\n')) + 1;
+    match.newLines = static_cast<size_t>(std::count(newText.begin(), newText.end(), '\n')) + 1;
+    const size_t m = match.oldLines, n = match.newLines;
+    LineCursor before(oldText), after(newText);
+    // Otherwise the lines that kept their place are the common lines at the start and at the end.
+    while (match.head < std::min(m, n) && before.next() == after.next()) ++match.head;
+    before.fromBack();
+    after.fromBack();
+    // The first line follows the text before the edit, the others a line
+    // break: only two first lines, or two later lines, can be the same.
+    while (match.tail < std::min(m, n) - std::max<size_t>(match.head, 1) && before.previous() == after.previous())
+        ++match.tail;
+    return match;
+}
+
+void Editor::restoreLineMarks(size_t position, const LineMatch& match, bool markChanges) {
+    const size_t m = match.oldLines, n = match.newLines, head = match.head, tail = match.tail;
+    auto keptMark = [&](size_t j) -> intptr_t {
+        const auto found = std::lower_bound(keptMarks_.begin(), keptMarks_.end(), std::pair<size_t, intptr_t>(j, 0),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return found != keptMarks_.end() && found->first == j ? found->second : 0;
+    };
+    const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, position));
+    intptr_t nextMarked = send(SCI_MARKERNEXT, first, -1);
+    for (size_t i = 0; i < n; ++i) {
+        size_t j = i;  // the line's place in the old text
+        bool changed;
+        if (m == n) changed = match.differs[i];
+        else if (i < head) changed = false;
+        else if (i >= n - tail) j = i + m - n, changed = false;
+        else changed = true;
+        // A line in the middle takes the marks of the old line in its place, if any.
+        const bool hadLine = changed && m != n ? j < m - tail : j < m;
+        intptr_t mask = hadLine && !keptMarks_.empty() ? keptMark(j) : 0;
+        if (changed && markChanges) mask = (mask & ~(intptr_t{1} << kSavedMarker)) | (intptr_t{1} << kUnsavedMarker);
+        // Scintilla is asked only about lines that have marks or should.
+        const auto at = static_cast<intptr_t>(first + i);
+        if (nextMarked >= 0 && nextMarked < at) nextMarked = send(SCI_MARKERNEXT, at, -1);
+        const bool hasMarks = nextMarked == at;
+        if (!hasMarks && mask == 0) continue;
+        if (hasMarks && send(SCI_MARKERGET, at) == mask) continue;
+        if (hasMarks) send(SCI_MARKERDELETE, at, -1);
+        if (mask) send(SCI_MARKERADDSET, at, mask);
+    }
+    keptMarks_.clear();
 }
 
 size_t Editor::selectionStartByte() { return static_cast<size_t>(send(SCI_GETSELECTIONSTART)); }
@@ -381,6 +519,55 @@ std::vector<int> Editor::markerLines(int marker) {
 }
 
 int Editor::scrollWidth() { return static_cast<int>(send(SCI_GETSCROLLWIDTH)); }
+
+namespace {
+
+// Whether a key with text types it. A key pressed with Alt or Ctrl held is a
+// command or a menu's mnemonic, never text. AltGr still types: X11 reports
+// it as the group switch, Windows as Ctrl and Alt together.
+bool typesText(const QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+#ifdef Q_OS_MACOS
+    return !ctrl;  // Option composes characters on the Mac
+#else
+    return ctrl == alt;
+#endif
+}
+
+}  // namespace
+
+bool Editor::event(QEvent* e) {
+    // Scintilla claims every key with text before shortcuts are looked at;
+    // leave Alt and Ctrl keys to the menus' mnemonics and shortcuts.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!key->text().isEmpty() && !typesText(key)) {
+            key->ignore();
+            return true;
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+void Editor::keyPressEvent(QKeyEvent* e) {
+    // Undo and redo keys take the same way as the Undo command.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        if (e->matches(QKeySequence::Undo)) undo();
+        else redo();
+        e->accept();
+        return;
+    }
+    if (e->text().isEmpty() || typesText(e)) {
+        QsciScintilla::keyPressEvent(e);
+        return;
+    }
+    // Scintilla's own key commands still run; the text is dropped.
+    QKeyEvent command(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                      e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+    QsciScintilla::keyPressEvent(&command);
+    e->setAccepted(command.isAccepted());
+}
 
 bool Editor::focusNextPrevChild(bool next) {
     // The Tab key moves the focus on; it never types into the text.

@@ -35,8 +35,8 @@ public:
     int lineCount();
     std::string lineBytes(int line);
 
-    /// Replaces bytes [start, end) as one undoable edit; marks the lines of
-    /// the new text as changed unless markLines is false.
+    /// Replaces bytes [start, end) as one undoable edit; marks the lines
+    /// whose text changed unless markLines is false. Lines keep their marks.
     void replaceRange(size_t start, size_t end, std::string_view text, bool markLines = true);
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
@@ -62,6 +62,8 @@ public:
     QRect lineScreenRect(size_t pos);
     /// Reverts the last change of the undo history and marks its lines.
     void undo() override;
+    /// Makes the last undone change again and marks its lines.
+    void redo() override;
 
     int pointSize();
     void setPointSize(int points);
@@ -84,6 +86,8 @@ signals:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // QScintilla's interface that would bypass this adapter.
@@ -105,6 +109,21 @@ private:
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
+    /// Marks the lines of the pending undo or redo step, once it is done.
+    void finishUndoStep();
+    /// Keeps the marks of the lines holding bytes from..to before an edit
+    /// replaces them (Scintilla merges a deleted line's marks into the line above).
+    void keepLineMarks(size_t from, size_t to);
+    /// How the lines of a replaced text match those of its replacement: line
+    /// by line when their number is the same, else the common first and last lines.
+    struct LineMatch {
+        size_t oldLines = 0, newLines = 0, head = 0, tail = 0;
+        std::vector<bool> differs;  // per line, when the counts are the same
+    };
+    static LineMatch matchLines(std::string_view oldText, std::string_view newText);
+    /// After a replacement at position: gives the kept marks back to the lines
+    /// and, if markChanges, marks the lines whose text differs.
+    void restoreLineMarks(size_t position, const LineMatch& match, bool markChanges);
     // Scintilla's direct function takes pointer-sized arguments; QScintilla's
     // SendScintilla takes long, which cannot carry a pointer on 64-bit Windows.
     using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
@@ -114,17 +133,25 @@ private:
         return send(msg, w, reinterpret_cast<intptr_t>(pointer));
     }
 
-    void markPendingUndoStep();
+    void undoRedo(unsigned message);
 
     DirectFunction direct_ = nullptr;
     void* directPointer_ = nullptr;
     // The document QScintilla's own handle names; kept alive while this
     // editor shows documents of its own, so the handle never dangles.
     void* firstDocument_ = nullptr;
+    // An undo or redo step is a deletion, an insertion, or a deletion and an
+    // insertion at the same place (a replaced range). Scintilla's notices
+    // before each part give where and how much; the lines are marked once
+    // the step is done, by comparing the text it removed with the text now there.
+    struct UndoStep {
+        bool pending = false;
+        size_t position = 0;
+        std::string removed;
+        size_t inserted = 0;  // length of the inserted text
+    } undoStep_;
+    std::vector<std::pair<size_t, intptr_t>> keptMarks_;  // line offset, marker mask
     int numberDigits_ = 0;
-    // The lines an undo step changed are marked when the next step begins or
-    // the undo ends: [from, to] once the step is done (to < 0: none pending).
-    intptr_t pendingFrom_ = 0, pendingTo_ = -1;
     QByteArray fontFamily_;
 };
 

@@ -7,7 +7,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -21,10 +31,109 @@
 
 namespace travik {
 
+bool isLongMessage(const QString& text) {
+    constexpr qsizetype kMaxLines = 20, kMaxChars = 1500;
+    return text.size() > kMaxChars || text.count(QLatin1Char('\n')) + 1 > kMaxLines;
+}
+
+namespace {
+
+// A message box at least wide enough for the window manager to show its
+// title beside the frame's buttons.
+void keepTitleVisible(QMessageBox& box) {
+    constexpr int kFrameButtons = 160, kNarrowest = 280;
+    const int width = std::max(kNarrowest, box.fontMetrics().horizontalAdvance(box.windowTitle()) + kFrameButtons);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+// A long text in a resizable box: the text scrolls, the buttons stay below
+// it, and the box is never taller or wider than the screen's free area.
+QMessageBox::StandardButton execLongMessage(QMessageBox& box, bool fixedPitch) {
+    QDialog dlg(box.parentWidget());
+    dlg.setObjectName(box.objectName());
+    dlg.setWindowTitle(box.windowTitle());
+    dlg.setSizeGripEnabled(true);
+    auto* column = new QVBoxLayout(&dlg);
+    auto* row = new QHBoxLayout;
+    if (!box.iconPixmap().isNull()) {
+        auto* icon = new QLabel(&dlg);
+        icon->setPixmap(box.iconPixmap());
+        icon->setAlignment(Qt::AlignTop);
+        row->addWidget(icon);
+    }
+    auto* view = new QPlainTextEdit(&dlg);
+    view->setObjectName(QStringLiteral("messageText"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(fixedPitch ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    if (fixedPitch) view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setPlainText(box.text());
+    row->addWidget(view, 1);
+    column->addLayout(row, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::StandardButtons(box.standardButtons().toInt()), &dlg);
+    column->addWidget(buttons);
+    QMessageBox::StandardButton pressed = QMessageBox::NoButton;
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &dlg, [&](QAbstractButton* b) {
+        pressed = static_cast<QMessageBox::StandardButton>(buttons->standardButton(b));
+        dlg.done(pressed);
+    });
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setDefault(true);
+
+    // As wide as the longest line (within reason), as tall as the text, both
+    // bounded by the screen; what does not fit scrolls.
+    QScreen* screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics(view->font());
+    int longest = 0, lines = 0;
+    for (const QString& line : box.text().split(QLatin1Char('\n'))) {
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+        if (++lines > 200) break;
+    }
+    const int frameAllowance = 80;  // title bar and borders drawn by the window manager
+    const QSize chrome = column->sizeHint() - view->sizeHint();
+    const int width = std::min(longest + chrome.width() + 40, free.width() * 9 / 10);
+    const int height = std::min(lines * metrics.lineSpacing() + chrome.height() + 40, free.height() - frameAllowance);
+    dlg.setMaximumSize(free.size() - QSize(0, frameAllowance));
+    dlg.resize(std::max(width, 360), std::max(height, 200));
+    if (box.parentWidget()) {
+        QRect placed(QPoint(), dlg.size());
+        placed.moveCenter(box.parentWidget()->window()->geometry().center());
+        placed.moveTop(std::max(placed.top(), free.top()));
+        dlg.move(placed.topLeft());
+    }
+    if (dlg.exec() == QDialog::Rejected && pressed == QMessageBox::NoButton) {
+        // Escape or the close button: Cancel where there is one, else OK.
+        const auto all = box.standardButtons();
+        return all & QMessageBox::Cancel ? QMessageBox::Cancel
+               : all & QMessageBox::Ok   ? QMessageBox::Ok
+                                         : QMessageBox::NoButton;
+    }
+    return pressed;
+}
+
+// Runs a message box, or its scrolling form when the text is long.
+int execMessage(QMessageBox& box, bool fixedPitch = false) {
+    if (isLongMessage(box.text())) return execLongMessage(box, fixedPitch);
+    keepTitleVisible(box);
+    return box.exec();
+}
+
+}  // namespace
+
 void QtUi::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ShowMessage"));
-    box.exec();
+    execMessage(box);
+}
+
+void QtUi::showReport(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ShowMessage"));
+    box.setTextFormat(Qt::PlainText);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    execMessage(box, true);
 }
 
 int QtUi::messageDlg(QWidget* parent, const QString& text, bool withCancel) {
@@ -32,7 +141,7 @@ int QtUi::messageDlg(QWidget* parent, const QString& text, bool withCancel) {
     if (withCancel) buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text, buttons, parent);
     box.setObjectName(QStringLiteral("MessageDlg"));
-    switch (box.exec()) {
+    switch (execMessage(box)) {
     case QMessageBox::Yes: return ResultYes;
     case QMessageBox::No: return ResultNo;
     case QMessageBox::Cancel: return ResultCancel;
@@ -46,7 +155,7 @@ void QtUi::messageBox(QWidget* parent, const QString& text, const QString& capti
                                                  : QMessageBox::NoIcon;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.exec();
+    execMessage(box);
 }
 
 bool QtUi::inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
@@ -90,7 +199,7 @@ bool QtUi::errorBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok | QMessageBox::Abort,
                     parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
-    return box.exec() != QMessageBox::Abort;
+    return execMessage(box) != QMessageBox::Abort;
 }
 
 QList<QStringList> terminalCommands(const QString& batchPath, const QString& consoleRunner, const QString& title,

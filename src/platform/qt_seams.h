@@ -13,6 +13,7 @@ namespace travik {
 class QtUi : public Ui {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
+    void showReport(QWidget* parent, const QString& text) override;
     int messageDlg(QWidget* parent, const QString& text, bool withCancel) override;
     void messageBox(QWidget* parent, const QString& text, const QString& caption, int flags) override;
     bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override;
@@ -40,6 +41,10 @@ private:
     Opener opener_;
     Starter starter_;
 };
+
+/// Whether a message is too long for a plain message box; such a text is
+/// shown in a scrolling box that fits the screen.
+bool isLongMessage(const QString& text);
 
 /// "Sno files  (*.sno)|*.sno" as Qt's name filters.
 QStringList qtNameFilters(const QString& filter);

@@ -29,6 +29,8 @@ public:
     virtual ~Ui() = default;
     /// A plain message with an OK button.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    /// A plain message whose text is a table: shown in a fixed-pitch font.
+    virtual void showReport(QWidget* parent, const QString& text) { showMessage(parent, text); }
     /// A confirmation with Yes/No (withCancel false) or Yes/No/Cancel; 6, 7, 2 or 0.
     virtual int messageDlg(QWidget* parent, const QString& text, bool withCancel) = 0;
     /// A message box with a caption and an icon (48 or 64) and an OK button.

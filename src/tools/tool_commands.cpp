@@ -43,7 +43,7 @@ void TTMainForm::warnClick() {
         return;
     }
     saveToCurrentFile();
-    ui_->showMessage(this, QString::fromStdString(warningsReport(readFileBytes(currentFile()))));
+    ui_->showReport(this, QString::fromStdString(warningsReport(readFileBytes(currentFile()))));
 }
 
 }  // namespace travik

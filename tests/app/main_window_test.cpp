@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/pair_splitter.h"
@@ -11,6 +12,20 @@
 
 using namespace travik;
 using namespace travik::testing;
+
+namespace {
+
+// The caption as shown: the mnemonic's "&" only underlines a letter.
+QString shown(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
 
 TEST(MainWindow, ButtonStrip) {
     Harness h;
@@ -79,17 +94,57 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
     for (int m = 0; m < 4; ++m) {
         QMenu* menu = bar[m]->menu();
         EXPECT_EQ(menu->objectName(), menus[m].menu);
-        EXPECT_EQ(menu->title(), menus[m].caption);
+        EXPECT_EQ(shown(menu->title()), menus[m].caption);
+        EXPECT_EQ(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | menus[m].caption[0]));
         const auto actions = menu->actions();
         ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].items.size()));
+        QList<QKeySequence> mnemonics;
         for (size_t i = 0; i < menus[m].items.size(); ++i) {
             const auto& [name, caption, key] = menus[m].items[i];
             EXPECT_FALSE(actions[i]->isSeparator());
             EXPECT_EQ(actions[i]->objectName(), name);
-            EXPECT_EQ(actions[i]->text(), QString::fromUtf8(caption));
+            EXPECT_EQ(shown(actions[i]->text()), QString::fromUtf8(caption));
             EXPECT_EQ(actions[i]->shortcut(), key) << name;
+            // Every item has a letter of its own within its menu.
+            const QKeySequence mnemonic = QKeySequence::mnemonic(actions[i]->text());
+            EXPECT_FALSE(mnemonic.isEmpty()) << name;
+            EXPECT_FALSE(mnemonics.contains(mnemonic)) << name;
+            mnemonics << mnemonic;
         }
     }
+}
+
+TEST(MainWindow, AltKeysOpenMenusAndNeverType) {
+    Harness h;
+    h.window->show();
+    h.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    Editor* editor = h.window->editWin();
+    editor->setFocus();
+    auto* file = h.window->findChild<QMenu*>("MenuItem1");
+    auto* help = h.window->findChild<QMenu*>("MenuItem4");
+
+    QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(file->isVisible());
+    file->close();
+    QTest::keyClick(editor, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(help->isVisible());
+    help->close();
+    QTest::keyClick(editor, Qt::Key_F10);
+    EXPECT_TRUE(file->isVisible());
+    file->close();
+    // No menu answers Alt+Q, and Ctrl+W is no command: neither types.
+    QTest::keyClick(editor, 'q', Qt::AltModifier);
+    QTest::keyClick(editor, 'w', Qt::ControlModifier);
+    EXPECT_EQ(editor->textBytes(), "");
+
+    // AltGr types: X11 reports it as the group switch, Windows as Ctrl+Alt.
+    QTest::keyClicks(editor, "ab");
+    for (const char c : std::string("{}[]@\\|")) {
+        QTest::keyClick(editor, c, Qt::GroupSwitchModifier);
+        QTest::keyClick(editor, c, Qt::ControlModifier | Qt::AltModifier);
+    }
+    EXPECT_EQ(editor->textBytes(), "ab{{}}[[]]@@\\\\||");
 }
 
 TEST(MainWindow, StartUpState) {

@@ -1,12 +1,18 @@
 #include "platform/editor.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "document/core/text.h"
+#include "document/find_dialog.h"
+#include "fake_seams.h"
+
 using namespace travik;
+using namespace travik::testing;
 
 namespace {
 
@@ -112,9 +118,8 @@ TEST(EditorAdapter, QScintillaDocumentHandleOutlivesLoads) {
     EXPECT_EQ(e.textBytes(), "two");
 }
 
-// The Undo command marks lines from the notices before each undo step; it must
-// mark exactly what Scintilla's own undo (the Ctrl+Z key) marks from the
-// notices after each step.
+// The Undo command and the Ctrl+Z key mark the same lines after an undo: the
+// lines whose text the undo changed.
 TEST(EditorAdapter, UndoMarksTheLinesItChanges) {
     const std::string file = "one\n    two\nthree\n    four\nfive\nsix\n";
     const struct {
@@ -156,4 +161,87 @@ TEST(EditorAdapter, UndoMarksTheLinesItChanges) {
         EXPECT_EQ(fast.markerLines(Editor::kUnsavedMarker), reference.markerLines(Editor::kUnsavedMarker)) << c.name;
         EXPECT_EQ(fast.markerLines(Editor::kSavedMarker), reference.markerLines(Editor::kSavedMarker)) << c.name;
     }
+}
+
+TEST(EditorAdapter, AnEditThatAddsLinesKeepsTheMarksAroundIt) {
+    Editor e;
+    e.loadFileBytes("a\nb\nc\nd\ne\n");
+    e.gotoLine(3);
+    e.toggleBookmark(1);
+    const int bookmark = Editor::kBookmarkFirst + 1;
+    e.replaceRange(3, 10, "b\r\nX\r\nY\r\nd");  // lines b..d become b, X, Y, d
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({2, 3}));
+    EXPECT_EQ(e.markerLines(bookmark), Lines({4}));
+    e.undo();
+    EXPECT_EQ(e.textBytes(), "a\r\nb\r\nc\r\nd\r\ne");
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({2}));
+    EXPECT_EQ(e.markerLines(bookmark), Lines({3}));
+    e.redo();
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({2, 3}));
+    EXPECT_EQ(e.markerLines(bookmark), Lines({4}));
+
+    // Undoing a line break joins two lines: the joined line has changed.
+    e.setCaretByte(1);
+    QTest::keyClick(&e, Qt::Key_Return);
+    e.markChangesSaved();
+    e.undo();
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({0}));
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({2, 3}));
+    EXPECT_EQ(e.markerLines(bookmark), Lines({4}));
+}
+
+TEST(EditorAdapter, UndoAndRedoOfReplaceAllMarkOnlyTheLinesTheyChange) {
+    Harness h;
+    std::string file;
+    for (int n = 1; n <= 13; ++n) file += (n == 1 || n == 13 ? "        COUNT = " : "        X = ") + std::to_string(n) + "\n";
+    h.writeFile("r.sno", file);
+    h.open("r.sno");
+    Editor& e = *h.window->editWin();
+    h.window->show();
+    e.setFocus();
+    // A saved edit on line 5, an unsaved one on line 8, bookmark 3 on line 7.
+    e.gotoLine(4);
+    QTest::keyClick(&e, Qt::Key_A);
+    e.markChangesSaved();
+    e.gotoLine(7);
+    QTest::keyClick(&e, Qt::Key_B);
+    e.gotoLine(6);
+    e.toggleBookmark(3);
+
+    FindDialog* replace = h.window->replaceDialog();
+    h.window->replaceMenuItemClick();
+    replace->findEdit()->setText("COUNT");
+    replace->replaceEdit()->setText("N");
+    replace->replaceAllButton()->click();
+    ASSERT_EQ(h.script->texts("box"), QStringList({"2  replacements made."}));
+    const Lines unsaved{0, 7, 12}, saved{4}, bookmark{6};
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), unsaved);
+
+    e.setFocus();
+    for (const auto key : {Qt::Key_Z, Qt::Key_Y}) {  // undo, then redo
+        QTest::keyClick(&e, key, Qt::ControlModifier);
+        EXPECT_EQ(e.textBytes().find("COUNT") != std::string::npos, key == Qt::Key_Z);
+        EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), unsaved);
+        EXPECT_EQ(e.markerLines(Editor::kSavedMarker), saved);
+        EXPECT_EQ(e.markerLines(Editor::kBookmarkFirst + 3), bookmark);
+    }
+}
+
+TEST(EditorAdapter, PrettyAndItsUndoMarkOnlyTheLinesTheyChange) {
+    Harness h;
+    h.writeFile("p.sno", "    X = 1\n Y = 2\n    Z = 3\n*   note\n  W = 4\nEND\n");
+    h.open("p.sno");
+    Editor& e = *h.window->editWin();
+    const std::string before = e.textBytes();
+    h.window->newUnitppClick();
+    const auto lines = editorLines(before);
+    Lines changed;
+    for (int line = 0; line < e.lineCount(); ++line)
+        if (e.lineBytes(line) != lines[static_cast<size_t>(line)]) changed.push_back(line);
+    ASSERT_EQ(changed, Lines({1, 4}));
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), changed);
+    h.window->undoMenuItemClick();
+    EXPECT_EQ(e.textBytes(), before);
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), changed);
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines());
 }

@@ -3,14 +3,16 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QFontInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QtTest/QTest>
@@ -222,3 +224,62 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
     EXPECT_EQ(offered.size(), 1);  // the opener is not asked to fail in silence
 }
 #endif
+
+TEST(QtUi, ShortMessagesKeepThePlainBoxWideEnoughForItsTitle) {
+    QtUi ui;
+    const ModalAnswer answer([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box);
+        // Room for the title beside the frame's buttons, not just the text.
+        EXPECT_GE(box->width(), 280);
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 150);
+        EXPECT_TRUE(QFontInfo(box->findChild<QLabel*>("qt_msgbox_label")->font()).fixedPitch());
+        press(w, QMessageBox::Ok);
+    });
+    ui.showReport(nullptr, " No warnings.");
+}
+
+TEST(QtUi, LongMessagesScrollWithinTheScreen) {
+    QtUi ui;
+    QString report = "Warnings, hints - might not be actual errors:\r\n";
+    for (int n = 1; n <= 300; ++n) report += "line " + QString::number(n) + "    unbalanced (   and   )\r\n\r\n";
+    auto check = [&](QWidget* w, bool fixedPitch) {
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(w));
+        const QRect free = w->screen()->availableGeometry();
+        EXPECT_LE(w->frameGeometry().height(), free.height());
+        EXPECT_LE(w->frameGeometry().width(), free.width());
+        EXPECT_LT(w->minimumHeight(), w->maximumHeight());  // resizable
+        auto* view = w->findChild<QPlainTextEdit*>("messageText");
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->toPlainText(), QString(report).replace("\r\n", "\n"));
+        EXPECT_EQ(QFontInfo(view->font()).fixedPitch(), fixedPitch);
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+        for (QPushButton* button : w->findChildren<QPushButton*>()) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(w->rect().contains(QRect(button->mapTo(w, QPoint()), button->size())));
+        }
+    };
+    auto click = [](QWidget* w, QDialogButtonBox::StandardButton which) {
+        w->findChild<QDialogButtonBox*>()->button(which)->click();
+    };
+    {
+        const ModalAnswer answer([&](QWidget* w) {
+            check(w, true);
+            click(w, QDialogButtonBox::Ok);
+        });
+        ui.showReport(nullptr, report);
+    }
+    // Every kind of box scrolls a long text and still answers with its buttons.
+    {
+        const ModalAnswer answer([&](QWidget* w) {
+            check(w, false);
+            click(w, QDialogButtonBox::Abort);
+        });
+        EXPECT_FALSE(ui.errorBox(nullptr, report));
+    }
+    const ModalAnswer answer([&](QWidget* w) {
+        check(w, false);
+        click(w, QDialogButtonBox::No);
+    });
+    EXPECT_EQ(ui.messageDlg(nullptr, report, true), ResultNo);
+}

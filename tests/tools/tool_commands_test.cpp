@@ -87,7 +87,7 @@ TEST(Tools, WarningsShowTheReport) {
     h.writeFile("w.sno", "* check (demo\n        X = SIZE('abc'\n        OUTPUT = 'it' 's\nEND\n");
     h.open("w.sno");
     h.window->warnClick();
-    EXPECT_EQ(h.script->texts("message"),
+    EXPECT_EQ(h.script->texts("report"),
               QStringList({"Warnings, hints - might not be actual errors:\r\nOdd number of ' in code\r\n"
                            "Over whole file: 1  of:   (      and      0  of:     )\r\n"
                            "line 2    unbalanced (   and   )\r\n\r\nline 3  Odd number of ' in code\r\n\r\n"}));
