@@ -36,7 +36,7 @@ int TTMainForm::askSaveChoice(const QString& name, const QString& format) {
 }
 
 void TTMainForm::writeEditorLines(const QString& path) {
-    writeFileAtomic(path, document_->fileBytes());
+    writeFileAtomic(path, [this](const ByteSink& sink) { document_->fileBytes(sink); });
 }
 
 void TTMainForm::saveToCurrentFile() {

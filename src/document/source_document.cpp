@@ -32,6 +32,10 @@ std::string SourceDocument::fileBytes() const {
     return toFileText(editor_->textView(), lineBreakChars(lineBreak_));
 }
 
+void SourceDocument::fileBytes(const ByteSink& sink) const {
+    toFileTextPieces(editor_->textView(), lineBreakChars(lineBreak_), sink);
+}
+
 QString SourceDocument::folder() const { return QString::fromStdString(folderOf(fileName_.toStdString())); }
 
 QString SourceDocument::pathBeside(std::string_view name) const {

@@ -40,6 +40,8 @@ public:
     /// The text as the file should hold it: every line followed by a line
     /// break in the document's style.
     std::string fileBytes() const;
+    /// The same bytes handed to sink in pieces, without gathering them whole.
+    void fileBytes(const ByteSink& sink) const;
     /// The folder of the file, as the Run command makes it current.
     QString folder() const;
     /// A file the program writes beside the document's file ("docomp.bat").

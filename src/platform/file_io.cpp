@@ -55,6 +55,41 @@ private:
     size_t size_ = 0;
 };
 
+// Gathers small pieces into writes of kChunk bytes; a piece as large as a
+// chunk goes out as it stands, without a copy.
+class ChunkedWriter {
+public:
+    static constexpr size_t kChunk = 1 << 20;
+    explicit ChunkedWriter(std::function<void(const char*, size_t)> write)
+        : write_(std::move(write)), buffer_(new char[kChunk]) {}
+    void add(std::string_view piece) {
+        if (piece.size() >= kChunk) {
+            flush();
+            write_(piece.data(), piece.size());
+            return;
+        }
+        if (piece.size() > kChunk - used_) flush();
+        std::memcpy(buffer_.get() + used_, piece.data(), piece.size());
+        used_ += piece.size();
+    }
+    void flush() {
+        if (used_) write_(buffer_.get(), used_);
+        used_ = 0;
+    }
+
+private:
+    std::function<void(const char*, size_t)> write_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+};
+
+// Runs produce, writing its pieces with write.
+void writeProduced(const BytesProducer& produce, std::function<void(const char*, size_t)> write) {
+    ChunkedWriter writer(std::move(write));
+    produce([&](std::string_view piece) { writer.add(piece); });
+    writer.flush();
+}
+
 #ifdef Q_OS_WIN
 
 FileBytes readFile(const QString& path, size_t limit, bool whole) {
@@ -75,26 +110,27 @@ FileBytes readFile(const QString& path, size_t limit, bool whole) {
     return buffer.take();
 }
 
-void replaceFile(const QString& path, std::string_view bytes, bool /*followLinks*/) {
+void replaceFile(const QString& path, const BytesProducer& produce, bool /*followLinks*/) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) fail("Cannot write file", path, QStringLiteral("Not a regular file"));
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail("Cannot create file", path, f.errorString());
-    constexpr size_t kChunk = 1 << 20;
-    for (size_t done = 0; done < bytes.size();) {
-        const size_t n = std::min(kChunk, bytes.size() - done);
-        errno = 0;
-        if (f.write(bytes.data() + done, static_cast<qint64>(n)) != static_cast<qint64>(n) ||
-            f.error() != QFileDevice::NoError) {
-            // Qt reports some failed writes as "Unknown error"; the system's reason is in errno.
-            const int code = errno;
-            const QString reason = code ? reasonOf(code) : f.errorString();
-            f.cancelWriting();
-            fail("Cannot write file", path, reason);
+    writeProduced(produce, [&](const char* data, size_t size) {
+        for (size_t done = 0; done < size;) {
+            const size_t n = std::min(ChunkedWriter::kChunk, size - done);
+            errno = 0;
+            if (f.write(data + done, static_cast<qint64>(n)) != static_cast<qint64>(n) ||
+                f.error() != QFileDevice::NoError) {
+                // Qt reports some failed writes as "Unknown error"; the system's reason is in errno.
+                const int code = errno;
+                const QString reason = code ? reasonOf(code) : f.errorString();
+                f.cancelWriting();
+                fail("Cannot write file", path, reason);
+            }
+            done += n;
         }
-        done += n;
-    }
+    });
     if (!f.flush() || f.error() != QFileDevice::NoError) {
         const QString reason = f.errorString();
         f.cancelWriting();
@@ -215,7 +251,7 @@ void keepOwnerAndMode(int fd, const QString& path, const struct stat& old) {
     if (::fchmod(fd, old.st_mode & 07777) != 0) fail("Cannot write file", path, reasonOf(errno));
 }
 
-void replaceFile(const QString& path, std::string_view bytes, bool throughLinks) {
+void replaceFile(const QString& path, const BytesProducer& produce, bool throughLinks) {
     std::string target = nativeName(path);
     if (throughLinks) target = followLinks(path, target);
 
@@ -232,12 +268,14 @@ void replaceFile(const QString& path, std::string_view bytes, bool throughLinks)
     TempFile temp;
     const std::string folder = folderOf(target);
     createTemp(temp, path, folder, keep ? 0600 : 0666);
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(temp.fd, bytes.data() + done, std::min<size_t>(bytes.size() - done, 1 << 20));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("Cannot write file", path, reasonOf(errno));
-        done += static_cast<size_t>(n);
-    }
+    writeProduced(produce, [&](const char* data, size_t size) {
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::write(temp.fd, data + done, std::min(size - done, ChunkedWriter::kChunk));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail("Cannot write file", path, reasonOf(errno));
+            done += static_cast<size_t>(n);
+        }
+    });
     if (keep) keepOwnerAndMode(temp.fd, path, old);
     if (::fsync(temp.fd) != 0) fail("Cannot write file", path, reasonOf(errno));
     const int fd = temp.fd;
@@ -262,9 +300,21 @@ FileBytes readFileBytes(const QString& path) { return readFile(path, static_cast
 
 FileBytes readFilePrefix(const QString& path, size_t maxBytes) { return readFile(path, maxBytes, false); }
 
-void writeFileAtomic(const QString& path, std::string_view bytes) { replaceFile(path, bytes, true); }
+namespace {
 
-void writeGeneratedFile(const QString& path, std::string_view bytes) { replaceFile(path, bytes, false); }
+BytesProducer whole(std::string_view bytes) {
+    return [bytes](const ByteSink& sink) { sink(bytes); };
+}
+
+}  // namespace
+
+void writeFileAtomic(const QString& path, std::string_view bytes) { replaceFile(path, whole(bytes), true); }
+
+void writeGeneratedFile(const QString& path, std::string_view bytes) { replaceFile(path, whole(bytes), false); }
+
+void writeFileAtomic(const QString& path, const BytesProducer& produce) { replaceFile(path, produce, true); }
+
+void writeGeneratedFile(const QString& path, const BytesProducer& produce) { replaceFile(path, produce, false); }
 
 QString currentFolder() {
     const QString path = QDir::currentPath();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,19 @@ void writeFileAtomic(const QString& path, std::string_view bytes);
 /// The same for a file the program generates beside the user's: a symbolic
 /// link in its place is replaced by a regular file, never written through.
 void writeGeneratedFile(const QString& path, std::string_view bytes);
+
+/// Receives a file's bytes piece by piece.
+using ByteSink = std::function<void(std::string_view)>;
+/// Hands a file's bytes to the sink in order, in pieces of any size.
+using BytesProducer = std::function<void(const ByteSink&)>;
+
+/// writeFileAtomic for bytes that are made while they are written: the
+/// pieces go to the file through one small buffer, never gathered whole.
+/// An exception from produce leaves the file untouched and propagates.
+void writeFileAtomic(const QString& path, const BytesProducer& produce);
+
+/// writeGeneratedFile for bytes made while they are written.
+void writeGeneratedFile(const QString& path, const BytesProducer& produce);
 
 /// The process's current folder; when the system cannot name it (the folder
 /// was removed), the name it had.

@@ -4,6 +4,7 @@
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "tools/core/cross_reference.h"
+#include "tools/core/pretty_printer.h"
 #include "tools/core/source_warnings.h"
 
 namespace travik {
@@ -15,10 +16,11 @@ void TTMainForm::doPrettyPrint() {
         throw FileError("Cannot create file: the program has no file name yet. Save it first.");
     saveToCurrentFile();
     document_->setModified(true);
-    writeGeneratedFile(document_->pathBeside("backup-pretty-sno.txt"), document_->fileBytes());
+    writeGeneratedFile(document_->pathBeside("backup-pretty-sno.txt"),
+                       [this](const ByteSink& sink) { document_->fileBytes(sink); });
 
     const std::string_view text = editWin_->textView();
-    const PrettyResult result = prettyPrint(editorLines(text));
+    const PrettyResult result = prettyPrintText(text);
     editWin_->replaceRange(0, text.size(), result.text);
     document_->setModified(true);
     markerCounts_ = result.counts;
@@ -33,7 +35,10 @@ void TTMainForm::XrefSpellButtonClick() {
     }
     saveToCurrentFile();
     const QString result = document_->pathBeside("crossref-result.txt");
-    writeGeneratedFile(result, crossReferenceFile(currentFile().toStdString(), readFileBytes(currentFile())));
+    const FileBytes source = readFileBytes(currentFile());
+    writeGeneratedFile(result, [&](const ByteSink& sink) {
+        crossReferenceFile(currentFile().toStdString(), source, sink);
+    });
     showHandOverFailure(shell_->openDocument(result));
 }
 

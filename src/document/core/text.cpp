@@ -4,33 +4,6 @@
 
 namespace travik {
 
-namespace {
-
-// Calls onLine(line) for each line and returns whether the text ended with a
-// line break.
-template <typename F>
-bool forEachLine(std::string_view text, F&& onLine) {
-    size_t start = 0;
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            onLine(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n) {
-        onLine(text.substr(start));
-        return false;
-    }
-    return n > 0;
-}
-
-}  // namespace
 
 std::string_view lineBreakChars(LineBreak style) {
     switch (style) {
@@ -98,15 +71,30 @@ std::string toEditorText(std::string_view fileBytes) {
     return out;
 }
 
+void toFileTextPieces(std::string_view editorText, std::string_view eol,
+                      const std::function<void(std::string_view)>& sink) {
+    if (editorText.empty()) return;
+    const std::string_view text = editorText;
+    size_t runStart = 0;
+    for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+        const size_t breakSize = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        if (text.substr(i, breakSize) != eol) {
+            sink(text.substr(runStart, i - runStart));
+            sink(eol);
+            runStart = i + breakSize;
+        }
+        i += breakSize;
+    }
+    // The last line, empty when the text ended with a break, and its eol.
+    sink(text.substr(runStart));
+    sink(eol);
+}
+
 std::string toFileText(std::string_view editorText, std::string_view eol) {
     std::string out;
     if (editorText.empty()) return out;
     out.reserve(editorText.size() + editorText.size() / 16 + eol.size());
-    const bool endedWithBreak = forEachLine(editorText, [&](std::string_view line) {
-        out += line;
-        out += eol;
-    });
-    if (endedWithBreak) out += eol;  // the empty last line of the editor
+    toFileTextPieces(editorText, eol, [&](std::string_view piece) { out += piece; });
     return out;
 }
 

@@ -82,42 +82,41 @@ size_t digitsOf(long long n) {
     return d;
 }
 
-// The listing, the separator and the rows, appended to out.
-void appendCrossReference(std::string& out, std::string_view fileBytes) {
-    const auto lines = fileLines(fileBytes);
-    std::string scan;
-    scan.reserve(fileBytes.size() + lines.size() + 1);
-    size_t listingBytes = 32;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        scan += lines[i];
-        scan += "\r\n";
-        listingBytes += digitsOf(static_cast<long long>(i + 1)) + lines[i].size() + 4;
-    }
-    scan += ' ';
-
+// Appends the cross reference to out, handing out to flush (which empties
+// it) whenever it holds more than flushAt bytes.
+template <typename Flush>
+void appendCrossReference(std::string& out, std::string_view fileBytes, size_t flushAt, Flush&& flush) {
     // Line numbers are kept per identifier in order of first appearance and
-    // written out in identifier order at the end.
+    // written out in identifier order at the end. Every line is scanned on
+    // its own: an identifier never spans a line break, and the line it
+    // stands on is its number.
     std::unordered_map<std::string_view, size_t> index;
     std::vector<std::string_view> names;
-    // A line number fits 32 bits while the file has fewer than 2^32 lines,
-    // which a file below 4 GiB always has; it is kept compact for that.
-    if (lines.size() >= UINT32_MAX) throw std::length_error("too many lines for a cross-reference");
     std::vector<std::vector<uint32_t>> occurrences;
-    ScanPosition position = 1, line = 1;
-    std::string identifier;
-    const std::string_view scanText(scan);
-    for (;;) {
-        nextIdentifier(scanText, position, line, identifier);
-        if (identifier.empty()) break;
-        const std::string_view name =
-            scanText.substr(static_cast<size_t>(position) - 1 - identifier.size(), identifier.size());
-        const auto [it, inserted] = index.try_emplace(name, names.size());
-        if (inserted) {
-            names.push_back(name);
-            occurrences.emplace_back();
+    size_t lineCount = 0, listingBytes = 32;
+    forEachLine(fileBytes, [&](std::string_view line) {
+        ++lineCount;
+        // A line number fits 32 bits while the file has fewer than 2^32 lines,
+        // which a file below 4 GiB always has; it is kept compact for that.
+        if (lineCount >= UINT32_MAX) throw std::length_error("too many lines for a cross-reference");
+        listingBytes += digitsOf(static_cast<long long>(lineCount)) + line.size() + 4;
+        const size_t n = line.size();
+        for (size_t i = 0; i < n;) {
+            if (!isAlnum(static_cast<unsigned char>(line[i]))) {
+                ++i;
+                continue;
+            }
+            const size_t start = i++;
+            while (i < n && isIdentifierChar(static_cast<unsigned char>(line[i]))) ++i;
+            const std::string_view name = line.substr(start, i - start);
+            const auto [it, inserted] = index.try_emplace(name, names.size());
+            if (inserted) {
+                names.push_back(name);
+                occurrences.emplace_back();
+            }
+            occurrences[it->second].push_back(static_cast<uint32_t>(lineCount));
         }
-        occurrences[it->second].push_back(static_cast<uint32_t>(line));
-    }
+    });
     std::vector<size_t> order(names.size());
     size_t rowBytes = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -127,13 +126,19 @@ void appendCrossReference(std::string& out, std::string_view fileBytes) {
     }
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return identifierLess(names[x], names[y]); });
 
-    out.reserve(out.size() + listingBytes + rowBytes + 8);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        appendNumber(out, static_cast<long long>(i + 1));
+    auto mayFlush = [&] {
+        if (out.size() > flushAt) flush(out);
+    };
+    if (flushAt == static_cast<size_t>(-1)) out.reserve(out.size() + listingBytes + rowBytes + 8);
+    else out.reserve(flushAt + (1 << 16));
+    long long number = 0;
+    forEachLine(fileBytes, [&](std::string_view line) {
+        appendNumber(out, ++number);
         out += "  ";
-        out += lines[i];
+        out += line;
         out += "\r\n";
-    }
+        mayFlush();
+    });
     out += "\r\n------  Listing ------\r\n";
     for (size_t i : order) {
         const auto& lineNumbers = occurrences[i];
@@ -144,24 +149,42 @@ void appendCrossReference(std::string& out, std::string_view fileBytes) {
         for (size_t k = 1; k < lineNumbers.size(); ++k) {
             out += ", ";
             appendNumber(out, lineNumbers[k]);
+            if ((k & 1023) == 0) mayFlush();
         }
         out += "\r\n";
+        mayFlush();
     }
 }
+
+void noFlush(std::string&) {}
 
 }  // namespace
 
 std::string crossReference(std::string_view fileBytes) {
     std::string out;
-    appendCrossReference(out, fileBytes);
+    appendCrossReference(out, fileBytes, static_cast<size_t>(-1), noFlush);
     return out;
+}
+
+void crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes,
+                        const std::function<void(std::string_view)>& sink) {
+    constexpr size_t kPiece = 1 << 20;
+    std::string out = "Cross-reference of: ";
+    out += sourcePath;
+    out += "\r\n\r\n";
+    appendCrossReference(out, fileBytes, kPiece, [&](std::string& piece) {
+        sink(piece);
+        piece.clear();
+    });
+    out += "\r\n";
+    sink(out);
 }
 
 std::string crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes) {
     std::string out = "Cross-reference of: ";
     out += sourcePath;
     out += "\r\n\r\n";
-    appendCrossReference(out, fileBytes);
+    appendCrossReference(out, fileBytes, static_cast<size_t>(-1), noFlush);
     out += "\r\n";
     return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,10 @@ std::string crossReference(std::string_view fileBytes);
 
 /// The whole of crossref-result.txt for a source named sourcePath.
 std::string crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes);
+
+/// The same bytes handed to sink in pieces of about a megabyte, never
+/// gathered whole.
+void crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes,
+                        const std::function<void(std::string_view)>& sink);
 
 }  // namespace travik

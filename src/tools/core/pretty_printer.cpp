@@ -70,15 +70,18 @@ void indentLabelLine(std::string& line, int32_t level) {
     if (appendLabelLine(out, line, level)) line = std::move(out);
 }
 
-PrettyResult prettyPrint(const std::vector<std::string_view>& lines) {
+namespace {
+
+// Lays out the lines that eachLine hands over; bytes is about their size.
+template <typename EachLine>
+PrettyResult prettyPrintLines(size_t bytes, EachLine&& eachLine) {
     PrettyResult result;
-    size_t bytes = 0;
-    for (std::string_view line : lines) bytes += line.size() + 2;
     result.text.reserve(bytes + bytes / 4);
     int32_t nextLevel = 1;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (i) result.text += "\r\n";
+    bool first = true;
+    eachLine([&](std::string_view line) {
+        if (!first) result.text += "\r\n";
+        first = false;
         int32_t level = nextLevel;
         scanMarkers(line, level, nextLevel, result.counts);
         // A tab in column 1 starts an unlabelled statement, just as a blank does.
@@ -88,8 +91,25 @@ PrettyResult prettyPrint(const std::vector<std::string_view>& lines) {
         } else if (!appendLabelLine(result.text, line, level)) {
             result.text += line;
         }
-    }
+    });
     return result;
+}
+
+}  // namespace
+
+PrettyResult prettyPrint(const std::vector<std::string_view>& lines) {
+    size_t bytes = 0;
+    for (std::string_view line : lines) bytes += line.size() + 2;
+    return prettyPrintLines(bytes, [&](auto&& onLine) {
+        for (std::string_view line : lines) onLine(line);
+    });
+}
+
+PrettyResult prettyPrintText(std::string_view editorText) {
+    return prettyPrintLines(editorText.size(), [&](auto&& onLine) {
+        if (editorText.empty()) return;
+        if (forEachLine(editorText, onLine)) onLine(std::string_view());
+    });
 }
 
 std::vector<std::string> unmatchedMarkerMessages(const MarkerCounts& c) {

@@ -32,6 +32,9 @@ struct PrettyResult {
 /// Lays out every line, the first at level 1.
 PrettyResult prettyPrint(const std::vector<std::string_view>& lines);
 
+/// The same for the editor's text, line by line as editorLines splits it.
+PrettyResult prettyPrintText(std::string_view editorText);
+
 /// The warnings for unmatched markers, in the order they are shown.
 std::vector<std::string> unmatchedMarkerMessages(const MarkerCounts& counts);
 
