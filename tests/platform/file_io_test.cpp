@@ -188,6 +188,36 @@ TEST(GeneratedFile, ReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_FALSE(QFile::exists(dir.filePath("nowhere")));
 }
 
+// Bytes made while they are written arrive whole and in order, small pieces
+// and pieces larger than any buffer alike; a producer that fails changes nothing.
+TEST(AtomicSave, WritesProducedPieces) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("made.sno");
+    const std::string big(3 << 20, 'b');
+    std::string expected;
+    writeFileAtomic(file, [&](const ByteSink& sink) {
+        for (int i = 0; i < 100000; ++i) {
+            const std::string line = std::to_string(i) + "\r\n";
+            sink(line);
+            expected += line;
+        }
+        sink(big);
+        sink("");
+        sink("end");
+        expected += big + "end";
+    });
+    EXPECT_EQ(readRaw(file).toStdString(), expected);
+
+    EXPECT_THROW(writeGeneratedFile(file,
+                                    [](const ByteSink& sink) {
+                                        sink(std::string(2 << 20, 'x'));
+                                        throw FileError("out of memory");
+                                    }),
+                 FileError);
+    EXPECT_EQ(readRaw(file).toStdString(), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"made.sno"});
+}
+
 TEST(ReadFile, OnlyRegularFilesAreRead) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("pipe.sno");

@@ -1,9 +1,38 @@
 #include "document/core/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace travik {
 
+
+namespace {
+
+// Finds the line breaks of a text in order: the next CR and the next LF are
+// each searched once and kept until passed.
+class BreakFinder {
+public:
+    explicit BreakFinder(std::string_view text) : text_(text) {}
+    /// Position of the first CR or LF at or after from, or npos.
+    size_t next(size_t from) {
+        cr_ = refresh(cr_, from, '\r');
+        lf_ = refresh(lf_, from, '\n');
+        const size_t at = std::min(cr_, lf_);
+        return at == text_.size() ? std::string_view::npos : at;
+    }
+
+private:
+    size_t refresh(size_t found, size_t from, char c) const {
+        if (found != kUnknown && found >= from) return found;
+        const void* p = std::memchr(text_.data() + from, c, text_.size() - from);
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
+    }
+    static constexpr size_t kUnknown = static_cast<size_t>(-1);
+    std::string_view text_;
+    size_t cr_ = kUnknown, lf_ = kUnknown;
+};
+
+}  // namespace
 
 std::string_view lineBreakChars(LineBreak style) {
     switch (style) {
@@ -52,7 +81,8 @@ void toEditorTextPieces(std::string_view fileBytes, const std::function<void(std
     else if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
 
     size_t runStart = 0;
-    for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+    BreakFinder breaks(text);
+    for (size_t i = breaks.next(0); i != std::string_view::npos; i = breaks.next(i)) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             i += 2;  // already CR LF
             continue;
@@ -76,7 +106,8 @@ void toFileTextPieces(std::string_view editorText, std::string_view eol,
     if (editorText.empty()) return;
     const std::string_view text = editorText;
     size_t runStart = 0;
-    for (size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+    BreakFinder breaks(text);
+    for (size_t i = breaks.next(0); i != std::string_view::npos; i = breaks.next(i)) {
         const size_t breakSize = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         if (text.substr(i, breakSize) != eol) {
             sink(text.substr(runStart, i - runStart));

@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 #include "document/core/text.h"
@@ -82,6 +81,58 @@ size_t digitsOf(long long n) {
     return d;
 }
 
+// The identifiers met so far, each with the index of its first appearance:
+// open addressing over a power-of-two table, keyed by the bytes.
+class IdentifierIndex {
+public:
+    IdentifierIndex() : slots_(1024) {}
+    /// The index of name; a new name gets the next one and inserted is set.
+    size_t find(std::string_view name, bool& inserted) {
+        const uint32_t hash = hashOf(name);
+        size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.id == kEmpty) {
+                inserted = true;
+                slot = Slot{hash, static_cast<uint32_t>(names_.size())};
+                names_.push_back(name);
+                if (names_.size() * 2 > slots_.size()) grow();
+                return names_.size() - 1;
+            }
+            if (slot.hash == hash && names_[slot.id] == name) {
+                inserted = false;
+                return slot.id;
+            }
+        }
+    }
+    const std::vector<std::string_view>& names() const { return names_; }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t id = kEmpty;
+    };
+    static uint32_t hashOf(std::string_view name) {
+        uint32_t h = 2166136261u;  // FNV-1a
+        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    void grow() {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        const size_t mask = bigger.size() - 1;
+        for (const Slot& slot : slots_) {
+            if (slot.id == kEmpty) continue;
+            size_t at = slot.hash & mask;
+            while (bigger[at].id != kEmpty) at = (at + 1) & mask;
+            bigger[at] = slot;
+        }
+        slots_.swap(bigger);
+    }
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> names_;
+};
+
 // Appends the cross reference to out, handing out to flush (which empties
 // it) whenever it holds more than flushAt bytes.
 template <typename Flush>
@@ -90,8 +141,7 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
     // written out in identifier order at the end. Every line is scanned on
     // its own: an identifier never spans a line break, and the line it
     // stands on is its number.
-    std::unordered_map<std::string_view, size_t> index;
-    std::vector<std::string_view> names;
+    IdentifierIndex index;
     std::vector<std::vector<uint32_t>> occurrences;
     size_t lineCount = 0, listingBytes = 32;
     forEachLine(fileBytes, [&](std::string_view line) {
@@ -108,15 +158,13 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
             }
             const size_t start = i++;
             while (i < n && isIdentifierChar(static_cast<unsigned char>(line[i]))) ++i;
-            const std::string_view name = line.substr(start, i - start);
-            const auto [it, inserted] = index.try_emplace(name, names.size());
-            if (inserted) {
-                names.push_back(name);
-                occurrences.emplace_back();
-            }
-            occurrences[it->second].push_back(static_cast<uint32_t>(lineCount));
+            bool inserted = false;
+            const size_t id = index.find(line.substr(start, i - start), inserted);
+            if (inserted) occurrences.emplace_back();
+            occurrences[id].push_back(static_cast<uint32_t>(lineCount));
         }
     });
+    const std::vector<std::string_view>& names = index.names();
     std::vector<size_t> order(names.size());
     size_t rowBytes = 0;
     for (size_t i = 0; i < order.size(); ++i) {

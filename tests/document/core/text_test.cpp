@@ -12,6 +12,9 @@ TEST(LineModel, FileLinesFollowStringListRules) {
     EXPECT_EQ(fileLines("a\r\nb\nc\rd"), (V{"a", "b", "c", "d"}));
     EXPECT_EQ(fileLines("\n\n"), (V{"", ""}));
     EXPECT_EQ(fileLines("a\r\r\nb\n"), (V{"a", "", "b"}));
+    // Lone CRs before, between and after LFs.
+    EXPECT_EQ(fileLines("a\rb\nc\rd\r\ne\r"), (V{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(fileLines("\r\r\n\n\r"), (V{"", "", "", ""}));
 }
 
 TEST(LineModel, EditorLinesCountEveryBreak) {
@@ -39,6 +42,9 @@ TEST(LineModel, LoadAndSaveKeepEveryByte) {
         EXPECT_EQ(toEditorText(c.file), c.editor);
         EXPECT_EQ(toFileText(c.editor, "\n"), c.savedLf);
     }
+    // An editor text with breaks of every kind gets the document's own throughout.
+    EXPECT_EQ(toFileText("a\nb\r\nc\rd\r\n", "\r\n"), "a\r\nb\r\nc\r\nd\r\n\r\n");
+    EXPECT_EQ(toFileText("a\nb\r\nc\rd", "\r"), "a\rb\rc\rd\r");
     // A file that already ends every line comes back identical in its own style.
     for (const char* file : {"a\r\nb\r\n", "a\nb\n", "a\rb\r", "one\r\n\r\n"}) {
         const LineBreak style = detectLineBreak(file, LineBreak::Lf);

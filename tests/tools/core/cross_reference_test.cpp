@@ -83,6 +83,24 @@ TEST(CrossReference, LineNumbersAgreeForEveryLineBreak) {
     }
 }
 
+// Written in pieces, the file is the same bytes, and no piece holds the whole.
+TEST(CrossReference, PiecesMakeTheSameFile) {
+    std::string src;
+    for (int i = 0; i < 60000; ++i)
+        src += "L" + std::to_string(i) + "  X" + std::to_string(i % 5000) + " = Y" + (i % 3 ? "\r\n" : "\n");
+    src += "END";
+    std::string joined;
+    size_t pieces = 0, largest = 0;
+    crossReferenceFile("/w/big.sno", src, [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        largest = std::max(largest, piece.size());
+    });
+    EXPECT_EQ(joined, crossReferenceFile("/w/big.sno", src));
+    EXPECT_GT(pieces, 2u);
+    EXPECT_LT(largest, joined.size() / 2);
+}
+
 // A scan text past 2 GiB, reserved but never filled: only the pages around
 // the identifiers are touched, so the test needs a few kilobytes of memory.
 TEST(CrossReference, ScansPastTwoGiB) {

@@ -51,7 +51,13 @@ TEST(PrettyPrinter, Layouts) {
         // Bytes outside ASCII and NUL bytes pass through.
         {{std::string_view(" caf\xc3\xa9 \0 x", 10)}, {std::string("    caf\xc3\xa9 \0 x", 13)}},
     };
-    for (const auto& c : cases) EXPECT_EQ(pretty(c.in), c.out);
+    for (const auto& c : cases) {
+        EXPECT_EQ(pretty(c.in), c.out);
+        // The editor's text, split in place, lays out the same.
+        std::string editorText;
+        for (size_t i = 0; i < c.in.size(); ++i) editorText += (i ? "\r\n" : "") + std::string(c.in[i]);
+        EXPECT_EQ(prettyPrintText(editorText).text, prettyPrint(c.in).text);
+    }
 }
 
 TEST(PrettyPrinter, LabelLinesAtDeeperLevels) {
