@@ -28,10 +28,6 @@ void SourceDocument::load(const QString& path) {
     }
 }
 
-std::string SourceDocument::fileBytes() const {
-    return toFileText(editor_->textView(), lineBreakChars(lineBreak_));
-}
-
 void SourceDocument::fileBytes(const ByteSink& sink) const {
     toFileTextPieces(editor_->textView(), lineBreakChars(lineBreak_), sink);
 }

@@ -37,10 +37,9 @@ public:
     /// failure it throws and leaves text, style and flag as they were.
     /// The name is the caller's to set.
     void load(const QString& path);
-    /// The text as the file should hold it: every line followed by a line
-    /// break in the document's style.
-    std::string fileBytes() const;
-    /// The same bytes handed to sink in pieces, without gathering them whole.
+    /// The text as the file should hold it, every line followed by a line
+    /// break in the document's style, handed to sink in pieces without
+    /// gathering it whole.
     void fileBytes(const ByteSink& sink) const;
     /// The folder of the file, as the Run command makes it current.
     QString folder() const;
