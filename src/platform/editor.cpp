@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -313,12 +314,12 @@ void Editor::onModified(int position, int type, const char*, int length, int lin
             finishUndoStep();
             undoStep_.pending = true;
             undoStep_.position = from;
-            undoStep_.removed.clear();
+            undoStep_.removedLines = lineHashes({});  // nothing removed: one empty line
             undoStep_.inserted = 0;
             // Deleting lines merges their marks into the line above: keep them.
             keepLineMarks(from, (type & SC_MOD_BEFOREDELETE) ? from + size : from);
         }
-        if (type & SC_MOD_BEFOREDELETE) undoStep_.removed.assign(rangeView(from, from + size));
+        if (type & SC_MOD_BEFOREDELETE) undoStep_.removedLines = lineHashes(rangeView(from, from + size));
         else undoStep_.inserted = size;
         emit edited();
         return;
@@ -339,8 +340,8 @@ void Editor::finishUndoStep() {
     if (!undoStep_.pending) return;
     undoStep_.pending = false;
     const size_t at = undoStep_.position;
-    restoreLineMarks(at, matchLines(undoStep_.removed, rangeView(at, at + undoStep_.inserted)), true);
-    undoStep_.removed = std::string();
+    restoreLineMarks(at, matchLines(undoStep_.removedLines, rangeView(at, at + undoStep_.inserted)), true);
+    undoStep_.removedLines = std::vector<uint64_t>();
 }
 
 void Editor::keepLineMarks(size_t from, size_t to) {
@@ -388,25 +389,65 @@ private:
     bool atLast_ = false, done_ = false;
 };
 
+// The lines of a text by their hashes: each piece as LineCursor gives it.
+class HashCursor {
+public:
+    explicit HashCursor(const std::vector<uint64_t>& hashes) : hashes_(&hashes) {}
+    uint64_t next() { return (*hashes_)[at_++]; }
+    bool done() const { return at_ == hashes_->size(); }
+    uint64_t previous() { return (*hashes_)[--back_]; }
+    void fromBack() { back_ = hashes_->size(); }
+    size_t lines() const { return hashes_->size(); }
+
+private:
+    const std::vector<uint64_t>* hashes_;
+    size_t at_ = 0, back_ = 0;
+};
+
+uint64_t lineHash(std::string_view line) { return std::hash<std::string_view>{}(line); }
+
+// The lines of a text as they stand.
+class TextCursor : public LineCursor {
+public:
+    explicit TextCursor(std::string_view text) : LineCursor(text), text_(text) {}
+    size_t lines() const { return static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1; }
+
+private:
+    std::string_view text_;
+};
+
+// A text's lines hashed as they are read, to be compared with a HashCursor's.
+class HashingCursor : public TextCursor {
+public:
+    using TextCursor::TextCursor;
+    uint64_t next() { return lineHash(TextCursor::next()); }
+    uint64_t previous() { return lineHash(TextCursor::previous()); }
+};
+
 }  // namespace
 
-Editor::LineMatch Editor::matchLines(std::string_view oldText, std::string_view newText) {
-    // The lines around the replaced text are the same in both, so line i of
-    // each text is the piece before its i-th line break.
+// How the lines of a replaced text (before) match those of its replacement
+// (after). The lines around the replaced text are the same in both, so line
+// i of each text is the piece before its i-th line break. Each cursor is
+// copied fresh for each walk.
+template <typename Before, typename After>
+Editor::LineMatch Editor::matchLineSequences(const Before& oldLines, const After& newLines) {
     LineMatch match;
     {
-        LineCursor before(oldText), after(newText);
+        Before before = oldLines;
+        After after = newLines;
         while (!before.done() && !after.done()) match.differs.push_back(before.next() != after.next());
         if (before.done() && after.done()) {
             match.oldLines = match.newLines = match.differs.size();
             return match;
         }
     }
-    match.differs.clear();
-    match.oldLines = static_cast<size_t>(std::count(oldText.begin(), oldText.end(), '\n')) + 1;
-    match.newLines = static_cast<size_t>(std::count(newText.begin(), newText.end(), '\n')) + 1;
+    match.differs = std::vector<bool>();
+    match.oldLines = oldLines.lines();
+    match.newLines = newLines.lines();
     const size_t m = match.oldLines, n = match.newLines;
-    LineCursor before(oldText), after(newText);
+    Before before = oldLines;
+    After after = newLines;
     // Otherwise the lines that kept their place are the common lines at the start and at the end.
     while (match.head < std::min(m, n) && before.next() == after.next()) ++match.head;
     before.fromBack();
@@ -416,6 +457,21 @@ Editor::LineMatch Editor::matchLines(std::string_view oldText, std::string_view 
     while (match.tail < std::min(m, n) - std::max<size_t>(match.head, 1) && before.previous() == after.previous())
         ++match.tail;
     return match;
+}
+
+Editor::LineMatch Editor::matchLines(std::string_view oldText, std::string_view newText) {
+    return matchLineSequences(TextCursor(oldText), TextCursor(newText));
+}
+
+std::vector<uint64_t> Editor::lineHashes(std::string_view text) {
+    std::vector<uint64_t> hashes;
+    hashes.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (HashingCursor lines(text); !lines.done();) hashes.push_back(lines.next());
+    return hashes;
+}
+
+Editor::LineMatch Editor::matchLines(const std::vector<uint64_t>& oldLines, std::string_view newText) {
+    return matchLineSequences(HashCursor(oldLines), HashingCursor(newText));
 }
 
 void Editor::restoreLineMarks(size_t position, const LineMatch& match, bool markChanges) {

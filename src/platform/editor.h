@@ -121,6 +121,11 @@ private:
         std::vector<bool> differs;  // per line, when the counts are the same
     };
     static LineMatch matchLines(std::string_view oldText, std::string_view newText);
+    /// The same, for a replaced text known by the hashes of its lines.
+    static LineMatch matchLines(const std::vector<uint64_t>& oldLines, std::string_view newText);
+    static std::vector<uint64_t> lineHashes(std::string_view text);
+    template <typename Before, typename After>
+    static LineMatch matchLineSequences(const Before& oldLines, const After& newLines);
     /// After a replacement at position: gives the kept marks back to the lines
     /// and, if markChanges, marks the lines whose text differs.
     void restoreLineMarks(size_t position, const LineMatch& match, bool markChanges);
@@ -143,11 +148,13 @@ private:
     // An undo or redo step is a deletion, an insertion, or a deletion and an
     // insertion at the same place (a replaced range). Scintilla's notices
     // before each part give where and how much; the lines are marked once
-    // the step is done, by comparing the text it removed with the text now there.
+    // the step is done, by comparing the lines it removed with the text now
+    // there. The removed lines are kept as hashes, an eighth of a whole
+    // document's size where a copy would be all of it.
     struct UndoStep {
         bool pending = false;
         size_t position = 0;
-        std::string removed;
+        std::vector<uint64_t> removedLines;  // hash of each line of the removed text
         size_t inserted = 0;  // length of the inserted text
     } undoStep_;
     std::vector<std::pair<size_t, intptr_t>> keptMarks_;  // line offset, marker mask
