@@ -348,9 +348,15 @@ void Editor::keepLineMarks(size_t from, size_t to) {
     keptMarks_.clear();
     const auto first = send(SCI_LINEFROMPOSITION, from);
     const auto last = send(SCI_LINEFROMPOSITION, to);
+    // Counted first: a whole document's marks in one block, not in doublings.
+    size_t count = 0;
     for (auto line = send(SCI_MARKERNEXT, first, -1); line >= 0 && line <= last;
          line = send(SCI_MARKERNEXT, line + 1, -1))
-        keptMarks_.emplace_back(static_cast<size_t>(line - first), send(SCI_MARKERGET, line));
+        ++count;
+    keptMarks_.reserve(count);
+    for (auto line = send(SCI_MARKERNEXT, first, -1); line >= 0 && line <= last;
+         line = send(SCI_MARKERNEXT, line + 1, -1))
+        keptMarks_.push_back({static_cast<uint32_t>(line - first), static_cast<uint32_t>(send(SCI_MARKERGET, line))});
 }
 
 namespace {
@@ -476,10 +482,12 @@ Editor::LineMatch Editor::matchLines(const std::vector<uint64_t>& oldLines, std:
 
 void Editor::restoreLineMarks(size_t position, const LineMatch& match, bool markChanges) {
     const size_t m = match.oldLines, n = match.newLines, head = match.head, tail = match.tail;
+    // The old lines are asked for in ascending order, so the kept marks are
+    // read front to back.
+    size_t kept = 0;
     auto keptMark = [&](size_t j) -> intptr_t {
-        const auto found = std::lower_bound(keptMarks_.begin(), keptMarks_.end(), std::pair<size_t, intptr_t>(j, 0),
-                                            [](const auto& a, const auto& b) { return a.first < b.first; });
-        return found != keptMarks_.end() && found->first == j ? found->second : 0;
+        while (kept < keptMarks_.size() && keptMarks_[kept].line < j) ++kept;
+        return kept < keptMarks_.size() && keptMarks_[kept].line == j ? keptMarks_[kept].mask : 0;
     };
     const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, position));
     intptr_t nextMarked = send(SCI_MARKERNEXT, first, -1);

@@ -157,7 +157,11 @@ private:
         std::vector<uint64_t> removedLines;  // hash of each line of the removed text
         size_t inserted = 0;  // length of the inserted text
     } undoStep_;
-    std::vector<std::pair<size_t, intptr_t>> keptMarks_;  // line offset, marker mask
+    struct KeptMark {
+        uint32_t line;  // offset from the first line of the edit
+        uint32_t mask;  // Scintilla has 32 markers
+    };
+    std::vector<KeptMark> keptMarks_;  // ascending lines
     int numberDigits_ = 0;
     QByteArray fontFamily_;
 };
