@@ -84,13 +84,18 @@ void TTMainForm::ReplaceDialog1Replace() {
         return;
     }
 
-    const ReplaceEdit edit = search_.replaceAll(editWin_->textView(), selected, ReplaceDialog1->findText(),
-                                                replacement, ReplaceDialog1->matchCase());
+    ReplaceEdit edit = search_.replaceAll(editWin_->textView(), selected, ReplaceDialog1->findText(), replacement,
+                                          ReplaceDialog1->matchCase());
     if (edit.count) {
+        // Only the lines that received a replacement count as changed. They
+        // are found first, so that the edit's offsets and its copy of the
+        // text are gone before the marks take their memory.
+        const std::vector<LineSpan> changed = piecesLines(edit.text, edit.replacedAt, replacement.size());
+        std::vector<size_t>().swap(edit.replacedAt);
         editWin_->replaceRange(edit.start, edit.end, edit.text, false);
-        // Only the lines that received a replacement count as changed.
-        editWin_->markChangedPieces(edit.start, edit.text, edit.replacedAt, replacement.size());
         const size_t caret = edit.start + edit.text.size();
+        std::string().swap(edit.text);
+        editWin_->markChangedSpans(edit.start, changed);
         editWin_->setSelectionBytes(caret, caret);
     }
     extendSelection(*editWin_, 0);

@@ -258,23 +258,14 @@ void Editor::markChangedLines(size_t from, size_t to) {
     }
 }
 
-void Editor::markChangedPieces(size_t start, std::string_view text, const std::vector<size_t>& offsets,
-                               size_t length) {
-    intptr_t line = send(SCI_LINEFROMPOSITION, start);
-    intptr_t lastMarked = -1;
-    size_t counted = 0;
-    for (size_t offset : offsets) {
-        line += std::count(text.begin() + static_cast<ptrdiff_t>(counted), text.begin() + static_cast<ptrdiff_t>(offset), '\n');
-        counted = offset;
-        const intptr_t lastLine = line + std::count(text.begin() + static_cast<ptrdiff_t>(offset),
-                                                text.begin() + static_cast<ptrdiff_t>(std::min(offset + length, text.size())), '\n');
-        for (intptr_t l = std::max(line, lastMarked + 1); l <= lastLine; ++l) {
+void Editor::markChangedSpans(size_t start, const std::vector<LineSpan>& spans) {
+    const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, start));
+    for (const LineSpan& span : spans)
+        for (size_t l = first + span.first; l <= first + span.last; ++l) {
             const intptr_t marks = send(SCI_MARKERGET, l);
             if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, l, kSavedMarker);
             if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, l, kUnsavedMarker);
         }
-        lastMarked = std::max(lastMarked, lastLine);
-    }
 }
 
 void Editor::markChangesSaved() {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/core/find_engine.h"
+
 namespace travik {
 
 class Editor : public QsciScintilla {
@@ -40,9 +42,8 @@ public:
     void replaceRange(size_t start, size_t end, std::string_view text, bool markLines = true);
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
-    /// Marks the lines of the pieces of text, which now stands at start, that
-    /// begin at each offset and run for length bytes.
-    void markChangedPieces(size_t start, std::string_view text, const std::vector<size_t>& offsets, size_t length);
+    /// Marks lines as changed: each span counts its lines from the one that holds byte start.
+    void markChangedSpans(size_t start, const std::vector<LineSpan>& spans);
 
     /// Turns the marks of unsaved changed lines into saved ones.
     void markChangesSaved();

@@ -106,4 +106,20 @@ ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view 
     return edit;
 }
 
+std::vector<LineSpan> piecesLines(std::string_view text, const std::vector<size_t>& offsets, size_t length) {
+    std::vector<LineSpan> spans;
+    size_t line = 0, counted = 0;
+    for (size_t offset : offsets) {
+        line += static_cast<size_t>(std::count(text.begin() + static_cast<ptrdiff_t>(counted),
+                                               text.begin() + static_cast<ptrdiff_t>(offset), '\n'));
+        counted = offset;
+        const size_t pieceEnd = std::min(offset + length, text.size());
+        const size_t last = line + static_cast<size_t>(std::count(text.begin() + static_cast<ptrdiff_t>(offset),
+                                                                  text.begin() + static_cast<ptrdiff_t>(pieceEnd), '\n'));
+        if (!spans.empty() && line <= spans.back().last + 1) spans.back().last = std::max(spans.back().last, last);
+        else spans.push_back({line, last});
+    }
+    return spans;
+}
+
 }  // namespace travik

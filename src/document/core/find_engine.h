@@ -36,6 +36,17 @@ struct ReplaceEdit {
 ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view needle,
                            std::string_view replacement, bool matchCase);
 
+/// Lines first..last, counted from 0 at the start of a text.
+struct LineSpan {
+    size_t first;
+    size_t last;
+    bool operator==(const LineSpan&) const = default;
+};
+/// The lines of text that hold the pieces beginning at each of offsets
+/// (ascending) and running for length bytes, as ascending spans; pieces on
+/// the same or on neighbouring lines make one span.
+std::vector<LineSpan> piecesLines(std::string_view text, const std::vector<size_t>& offsets, size_t length);
+
 /// Unicode's simple upper-case mapping of one code point.
 char32_t simpleUpper(char32_t c);
 

@@ -66,3 +66,20 @@ TEST(FindEngine, ReplaceAllNeverSearchesInsertedText) {
         EXPECT_EQ(e.count, c.count) << c.text;
     }
 }
+
+TEST(FindEngine, PiecesLinesJoinNeighbouringLines) {
+    const struct {
+        const char* text;
+        std::vector<size_t> offsets;
+        size_t length;
+        std::vector<LineSpan> expected;
+    } cases[] = {
+        {"ab\r\ncd\r\nef", {0, 1}, 1, {{0, 0}}},                // two pieces on one line
+        {"ab\r\ncd\r\nef", {0, 4}, 1, {{0, 1}}},                // neighbouring lines make one span
+        {"ab\r\ncd\r\nef", {0, 8}, 1, {{0, 0}, {2, 2}}},        // a line between them stays out
+        {"x\r\ny\r\nz", {0}, 4, {{0, 1}}},                      // a piece that holds a line break
+        {"ab\r\n\r\ncd", {6}, 0, {{2, 2}}},                     // an empty piece marks its line
+        {"abc", {}, 1, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(piecesLines(c.text, c.offsets, c.length), c.expected) << c.text;
+}
