@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "document/core/find_engine.h"
 #include "document/core/text.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:

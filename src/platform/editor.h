@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "document/core/find_engine.h"
-
 namespace travik {
+
+struct LineSpan;
 
 class Editor : public QsciScintilla {
     Q_OBJECT
@@ -150,8 +150,8 @@ private:
     // insertion at the same place (a replaced range). Scintilla's notices
     // before each part give where and how much; the lines are marked once
     // the step is done, by comparing the lines it removed with the text now
-    // there. The removed lines are kept as hashes, an eighth of a whole
-    // document's size where a copy would be all of it.
+    // there. The removed lines are kept as hashes, 8 bytes a line where a
+    // copy of a whole document's text would be all of it.
     struct UndoStep {
         bool pending = false;
         size_t position = 0;
