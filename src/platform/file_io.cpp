@@ -63,6 +63,7 @@ public:
     explicit ChunkedWriter(std::function<void(const char*, size_t)> write)
         : write_(std::move(write)), buffer_(new char[kChunk]) {}
     void add(std::string_view piece) {
+        if (piece.empty()) return;
         if (piece.size() >= kChunk) {
             flush();
             write_(piece.data(), piece.size());

@@ -24,6 +24,7 @@ public:
 private:
     size_t refresh(size_t found, size_t from, char c) const {
         if (found != kUnknown && found >= from) return found;
+        if (from >= text_.size()) return text_.size();  // an empty view may have no data at all
         const void* p = std::memchr(text_.data() + from, c, text_.size() - from);
         return p ? static_cast<size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
     }
