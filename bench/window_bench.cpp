@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "document/find_dialog.h"
 #include "platform/editor.h"
+#include "quiet_seams.h"
 #include "snobol_corpus.h"
 
 #include <QCheckBox>
@@ -23,25 +24,11 @@
 #include <QPushButton>
 
 using namespace travik;
+using travik::bench::NoShell;
+using travik::bench::QuietUi;
 
 namespace {
 
-struct QuietUi : Ui {
-    QString file;
-    void showMessage(QWidget*, const QString&) override {}
-    int messageDlg(QWidget*, const QString&, bool) override { return ResultNo; }
-    void messageBox(QWidget*, const QString&, const QString&, int) override {}
-    bool inputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
-    QString fileDialog(QWidget*, const FileDialogSetup&) override { return file; }
-    bool errorBox(QWidget*, const QString& text) override {
-        qFatal("%s", qPrintable(text));  // a benchmark of a failing command measures nothing
-        return true;
-    }
-};
-struct NoShell : Shell {
-    QString openDocument(const QString&) override { return {}; }
-    QString runScript(const QString&, const QString&) override { return {}; }
-};
 
 struct Fixture {
     QTemporaryDir dir;
