@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "document/find_dialog.h"
 #include "platform/editor.h"
-#include "quiet_seams.h"
+#include "window_on_file.h"
 #include "snobol_corpus.h"
 
 #include <QCheckBox>
@@ -17,25 +17,11 @@
 #include <QLineEdit>
 
 using namespace travik;
-using travik::bench::NoShell;
-using travik::bench::QuietUi;
 
 namespace {
 
-
-struct Fixture {
-    QTemporaryDir dir;
-    QString path = dir.filePath("big.sno");
-    QuietUi* ui = new QuietUi;
-    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
-    Fixture() {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        const std::string text = bench::generateSnobol(1'000'000);
-        f.write(text.data(), static_cast<qint64>(text.size()));
-        f.close();
-        ui->file = path;
-    }
+struct Fixture : bench::WindowOnFile {
+    Fixture() : WindowOnFile(QStringLiteral("big.sno"), bench::generateSnobol(1'000'000)) {}
     ~Fixture() { window.document()->setModified(false); }
 };
 

@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "document/find_dialog.h"
 #include "platform/editor.h"
-#include "quiet_seams.h"
+#include "window_on_file.h"
 #include "snobol_corpus.h"
 
 #include <QCheckBox>
@@ -24,27 +24,12 @@
 #include <QPushButton>
 
 using namespace travik;
-using travik::bench::NoShell;
-using travik::bench::QuietUi;
 
 namespace {
 
-
-struct Fixture {
-    QTemporaryDir dir;
-    QString path = dir.filePath("big.sno");
-    QuietUi* ui = new QuietUi;
-    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
-    Fixture() {
-        // 1,000,000 generated lines and a last "END" line.
-        std::string text = bench::generateSnobol(1'000'000);
-        text += "END\r\n";
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(text.data(), static_cast<qint64>(text.size()));
-        f.close();
-        ui->file = path;
-    }
+// 1,000,000 generated lines and a last "END" line.
+struct Fixture : bench::WindowOnFile {
+    Fixture() : WindowOnFile(QStringLiteral("big.sno"), bench::generateSnobol(1'000'000) + "END\r\n") {}
     void open() {
         window.document()->setModified(false);
         window.openMenuItemClick();
@@ -158,22 +143,18 @@ void BM_PeakMemory(benchmark::State& state) {
 // A file of one long line (5 MB, or LONGLINE_MB megabytes) and a short one,
 // in a shown window: Open, then one repaint of the text (offscreen, so the
 // paint lays the line out as on a screen).
-struct LongLine {
-    QTemporaryDir dir;
-    QString path = dir.filePath("long.sno");
-    QuietUi* ui = new QuietUi;
-    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
-    LongLine() {
-        std::string text;
-        text.reserve(50'000'010);
-        const size_t size = qEnvironmentVariableIsSet("LONGLINE_MB") ? qEnvironmentVariableIntValue("LONGLINE_MB") * 1'000'000u : 5'000'000u;
-        while (text.size() < size) text += "N = N + 1; ";
-        text += "\nEND\n";
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(text.data(), static_cast<qint64>(text.size()));
-        f.close();
-        ui->file = path;
+std::string longLineText() {
+    const size_t size = qEnvironmentVariableIsSet("LONGLINE_MB") ? qEnvironmentVariableIntValue("LONGLINE_MB") * 1'000'000u
+                                                                  : 5'000'000u;
+    std::string text;
+    text.reserve(size + 32);
+    while (text.size() < size) text += "N = N + 1; ";
+    text += "\nEND\n";
+    return text;
+}
+
+struct LongLine : bench::WindowOnFile {
+    LongLine() : WindowOnFile(QStringLiteral("long.sno"), longLineText()) {
         window.resize(900, 700);
         window.show();
         QApplication::processEvents();

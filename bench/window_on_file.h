@@ -1,9 +1,14 @@
-// Seams for benchmarks: every dialog answers at once, nothing is shown, and
-// the file dialog offers one file.
+// The window for benchmarks: quiet seams (every dialog answers at once,
+// nothing is shown, the file dialog offers one file) and a file to open.
 #pragma once
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
 
+#include "app/main_window.h"
 #include "platform/seams.h"
 
 namespace travik::bench {
@@ -24,6 +29,21 @@ struct QuietUi : Ui {
 struct NoShell : Shell {
     QString openDocument(const QString&) override { return {}; }
     QString runScript(const QString&, const QString&) override { return {}; }
+};
+
+/// A window whose Open dialog offers a file in a scratch folder holding text.
+struct WindowOnFile {
+    QTemporaryDir dir;
+    QString path;
+    QuietUi* ui = new QuietUi;
+    TTMainForm window{std::unique_ptr<Ui>(ui), std::make_unique<NoShell>()};
+    WindowOnFile(const QString& name, const std::string& text) : path(dir.filePath(name)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.close();
+        ui->file = path;
+    }
 };
 
 }  // namespace travik::bench
