@@ -2,11 +2,14 @@
 // nothing is shown, the file dialog offers one file) and a file to open.
 #pragma once
 
+#include <QApplication>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "app/main_window.h"
 #include "platform/seams.h"
@@ -45,5 +48,16 @@ struct WindowOnFile {
         ui->file = path;
     }
 };
+
+/// The main of a benchmark program that needs a window (offscreen unless a
+/// platform is named).
+inline int runWindowBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace travik::bench

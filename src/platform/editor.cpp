@@ -252,21 +252,19 @@ void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool 
 void Editor::markChangedLines(size_t from, size_t to) {
     const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, from));
     const int last = static_cast<int>(send(SCI_LINEFROMPOSITION, to));
-    for (int line = first; line <= last; ++line) {
-        const intptr_t marks = send(SCI_MARKERGET, line);
-        if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, line, kSavedMarker);
-        if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
-    }
+    for (int line = first; line <= last; ++line) markLineChanged(static_cast<size_t>(line));
+}
+
+void Editor::markLineChanged(size_t line) {
+    const intptr_t marks = send(SCI_MARKERGET, line);
+    if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, line, kSavedMarker);
+    if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
 }
 
 void Editor::markChangedSpans(size_t start, const std::vector<LineSpan>& spans) {
     const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, start));
     for (const LineSpan& span : spans)
-        for (size_t l = first + span.first; l <= first + span.last; ++l) {
-            const intptr_t marks = send(SCI_MARKERGET, l);
-            if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, l, kSavedMarker);
-            if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, l, kUnsavedMarker);
-        }
+        for (size_t l = first + span.first; l <= first + span.last; ++l) markLineChanged(l);
 }
 
 void Editor::markChangesSaved() {

@@ -140,6 +140,8 @@ private:
     }
 
     void undoRedo(unsigned message);
+    /// Marks one line as changed since the last save.
+    void markLineChanged(size_t line);
 
     DirectFunction direct_ = nullptr;
     void* directPointer_ = nullptr;

@@ -5,36 +5,6 @@
 
 namespace travik {
 
-
-namespace {
-
-// Finds the line breaks of a text in order: the next CR and the next LF are
-// each searched once and kept until passed.
-class BreakFinder {
-public:
-    explicit BreakFinder(std::string_view text) : text_(text) {}
-    /// Position of the first CR or LF at or after from, or npos.
-    size_t next(size_t from) {
-        cr_ = refresh(cr_, from, '\r');
-        lf_ = refresh(lf_, from, '\n');
-        const size_t at = std::min(cr_, lf_);
-        return at == text_.size() ? std::string_view::npos : at;
-    }
-
-private:
-    size_t refresh(size_t found, size_t from, char c) const {
-        if (found != kUnknown && found >= from) return found;
-        if (from >= text_.size()) return text_.size();  // an empty view may have no data at all
-        const void* p = std::memchr(text_.data() + from, c, text_.size() - from);
-        return p ? static_cast<size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
-    }
-    static constexpr size_t kUnknown = static_cast<size_t>(-1);
-    std::string_view text_;
-    size_t cr_ = kUnknown, lf_ = kUnknown;
-};
-
-}  // namespace
-
 std::string_view lineBreakChars(LineBreak style) {
     switch (style) {
     case LineBreak::CrLf: return "\r\n";

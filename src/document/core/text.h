@@ -30,33 +30,45 @@ std::vector<std::string_view> fileLines(std::string_view bytes);
 /// empty text has no lines at all.
 std::vector<std::string_view> editorLines(std::string_view text);
 
+/// Finds the line breaks of a text in order: the next CR and the next LF are
+/// each searched once and kept until passed, so a text of lone CRs or of LFs
+/// alone is still read once.
+class BreakFinder {
+public:
+    explicit BreakFinder(std::string_view text) : text_(text) {}
+    /// Position of the first CR or LF at or after from, or npos.
+    size_t next(size_t from) {
+        cr_ = refresh(cr_, from, '\r');
+        lf_ = refresh(lf_, from, '\n');
+        const size_t at = cr_ < lf_ ? cr_ : lf_;
+        return at == text_.size() ? std::string_view::npos : at;
+    }
+
+private:
+    size_t refresh(size_t found, size_t from, char c) const {
+        if (found != kUnknown && found >= from) return found;
+        if (from >= text_.size()) return text_.size();  // an empty view may have no data at all
+        const void* p = std::memchr(text_.data() + from, c, text_.size() - from);
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
+    }
+    static constexpr size_t kUnknown = static_cast<size_t>(-1);
+    std::string_view text_;
+    size_t cr_ = kUnknown, lf_ = kUnknown;
+};
+
 /// Calls onLine(line) for each line of the text in order and returns whether
 /// the text ended with a line break; fileLines and editorLines are built on it.
 template <typename F>
 bool forEachLine(std::string_view text, F&& onLine) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* start = begin;
-    // The next LF at or after start, or end; kept between lines so that a
-    // text of lone CRs is not searched to its end once per line.
-    const char* lf = nullptr;
-    while (start < end) {
-        if (!lf || lf < start) {
-            lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-            if (!lf) lf = end;
-        }
-        const char* stop = lf;
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
-        if (cr) {  // CR LF, or a lone CR
-            onLine(std::string_view(start, static_cast<size_t>(cr - start)));
-            start = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
-        } else if (lf < end) {
-            onLine(std::string_view(start, static_cast<size_t>(lf - start)));
-            start = lf + 1;
-        } else {
-            onLine(std::string_view(start, static_cast<size_t>(end - start)));
-            return false;
-        }
+    BreakFinder breaks(text);
+    size_t start = 0;
+    for (size_t i = breaks.next(0); i != std::string_view::npos; i = breaks.next(start)) {
+        onLine(text.substr(start, i - start));
+        start = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? i + 2 : i + 1;  // CR LF, LF or CR
+    }
+    if (start < text.size()) {
+        onLine(text.substr(start));
+        return false;
     }
     return !text.empty();
 }
