@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/fixed_font.h"
 #include "platform/text_viewer.h"
 
 #ifdef _WIN32
@@ -67,7 +67,7 @@ QMessageBox::StandardButton execLongMessage(QMessageBox& box, bool fixedPitch) {
     view->setObjectName(QStringLiteral("messageText"));
     view->setReadOnly(true);
     view->setLineWrapMode(fixedPitch ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (fixedPitch) view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixedPitch) view->setFont(fixedPitchFont());
     view->setPlainText(box.text());
     row->addWidget(view, 1);
     column->addLayout(row, 1);
@@ -132,7 +132,7 @@ void QtUi::showReport(QWidget* parent, const QString& text) {
     box.setObjectName(QStringLiteral("ShowMessage"));
     box.setTextFormat(Qt::PlainText);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        label->setFont(fixedPitchFont());
     execMessage(box, true);
 }
 
