@@ -210,8 +210,9 @@ void TTMainForm::guarded(const std::function<void()>& command) {
         failure = QStringLiteral("Unknown error");
     }
     if (!ui_->errorBox(this, failure)) {
-        // Abort ends the program at once, without asking about the document.
-        std::exit(1);
+        // Abort ends the program as File > Exit does, once this command has
+        // returned: unsaved changes are offered for saving, and Cancel goes on.
+        QMetaObject::invokeMethod(this, &TTMainForm::exitMenuItemClick, Qt::QueuedConnection);
     }
 }
 

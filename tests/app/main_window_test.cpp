@@ -192,3 +192,29 @@ TEST(MainWindow, ErrorBoxReportsAFailedCommandAndGoesOn) {
     EXPECT_TRUE(h.script->texts("error")[0].contains("missing.sno"));
     EXPECT_EQ(h.window->windowTitle(), "Travik : []");
 }
+
+// Abort in the error box leaves as File > Exit does: never without the save prompt.
+TEST(MainWindow, AbortClosesThroughTheExitPrompt) {
+    Harness h;
+    h.window->show();
+    h.window->findChild<QAction*>("newProgramMenuItem")->trigger();  // unsaved text
+    const std::string text = h.window->editWin()->textBytes();
+    auto failingSave = [&] {
+        h.script->files = {h.path("missing/a.sno")};
+        h.script->errorAnswers = {false};  // Abort
+        h.window->findChild<QAction*>("saveAsMenuItem")->trigger();
+        QCoreApplication::sendPostedEvents();
+    };
+    h.script->confirmations = {ResultCancel};
+    failingSave();
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({"Save changes to a.sno?"}));
+    EXPECT_TRUE(h.window->isVisible());  // Cancel goes back to the program
+    EXPECT_EQ(h.window->editWin()->textBytes(), text);
+    EXPECT_TRUE(h.window->document()->isModified());
+
+    h.script->confirmations = {ResultNo};
+    failingSave();
+    EXPECT_EQ(h.script->texts("error").size(), 2);
+    EXPECT_EQ(h.script->texts("confirm").size(), 2);
+    EXPECT_FALSE(h.window->isVisible());
+}
