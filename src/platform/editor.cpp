@@ -54,7 +54,7 @@ Editor::Editor(QWidget* parent)
     fontFamily_ = families.contains(QStringLiteral("Courier New"))       ? QByteArray("Courier New")
                   : families.contains(QStringLiteral("Liberation Mono")) ? QByteArray("Liberation Mono")
                                                                          : fixedPitchFont().family().toUtf8();
-    setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    setFocusPolicy(Qt::StrongFocus);  // a tab stop; Tab inside moves the focus on
     send(SCI_SETWRAPMODE, SC_WRAP_NONE);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
     send(SCI_SETSCROLLWIDTH, 1);
