@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "platform/screen_fit.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Travik opens one file at a time.")));
         return 1;
     }
+    // Every window and dialog keeps within the screen it appears on.
+    const travik::ScreenFitter keepOnScreen;
     travik::TTMainForm TMainForm;
     TMainForm.show();
     if (!files.isEmpty()) TMainForm.openStartupFile(files.constFirst());

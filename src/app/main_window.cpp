@@ -87,6 +87,7 @@ void TTMainForm::buildLayout() {
     editWin_ = new Editor(PairSplitter1->upperSide());
     editWin_->setObjectName(QStringLiteral("editWin"));
     PairSplitter1->upperSide()->layout()->addWidget(editWin_);
+    setTabOrder(made[3], editWin_);  // the text after the buttons
     errorListBox_ = new QListWidget(PairSplitter1->lowerSide());
     errorListBox_->setObjectName(QStringLiteral("errorListBox"));
     PairSplitter1->lowerSide()->layout()->addWidget(errorListBox_);
@@ -106,6 +107,12 @@ void TTMainForm::buildLayout() {
     ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
     connect(ReplaceDialog1, &FindDialog::find, this, [this] { guarded([this] { ReplaceDialog1Find(); }); });
     connect(ReplaceDialog1, &FindDialog::replace, this, [this] { guarded([this] { ReplaceDialog1Replace(); }); });
+    // Closing either dialog (Escape, Cancel, its close button) goes back to the text.
+    for (FindDialog* dialog : {FindDialog1, ReplaceDialog1})
+        connect(dialog, &QDialog::finished, this, [this] {
+            activateWindow();
+            editWin_->setFocus();
+        });
 
     move(324, 175);
     made[0]->setFocus();
@@ -210,8 +217,9 @@ void TTMainForm::guarded(const std::function<void()>& command) {
         failure = QStringLiteral("Unknown error");
     }
     if (!ui_->errorBox(this, failure)) {
-        // Abort ends the program at once, without asking about the document.
-        std::exit(1);
+        // Abort ends the program as File > Exit does, once this command has
+        // returned: unsaved changes are offered for saving, and Cancel goes on.
+        QMetaObject::invokeMethod(this, &TTMainForm::exitMenuItemClick, Qt::QueuedConnection);
     }
 }
 

@@ -103,7 +103,8 @@ public:
     void XrefSpellButtonClick();
     void warnClick();
 
-    /// Runs a command; a failure shows the error box, Abort ends the program.
+    /// Runs a command; a failure shows the error box, whose Abort then closes
+    /// the window as File > Exit does.
     void guarded(const std::function<void()>& command);
 
 protected:

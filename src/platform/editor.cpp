@@ -11,6 +11,7 @@
 
 #include "document/core/find_engine.h"
 #include "document/core/text.h"
+#include "platform/fixed_font.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an
@@ -49,9 +50,11 @@ Editor::Editor(QWidget* parent)
       directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
       firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
     send(SCI_ADDREFDOCUMENT, 0, firstDocument_);
-    fontFamily_ = QFontDatabase::families().contains(QStringLiteral("Courier New")) ? QByteArray("Courier New")
-                                                                                   : QByteArray("Liberation Mono");
-    setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    const QStringList families = QFontDatabase::families();
+    fontFamily_ = families.contains(QStringLiteral("Courier New"))       ? QByteArray("Courier New")
+                  : families.contains(QStringLiteral("Liberation Mono")) ? QByteArray("Liberation Mono")
+                                                                         : fixedPitchFont().family().toUtf8();
+    setFocusPolicy(Qt::StrongFocus);  // a tab stop; Tab inside moves the focus on
     send(SCI_SETWRAPMODE, SC_WRAP_NONE);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
     send(SCI_SETSCROLLWIDTH, 1);

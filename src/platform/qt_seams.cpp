@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,6 +21,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/fixed_font.h"
+#include "platform/screen_fit.h"
 #include "platform/text_viewer.h"
 
 #ifdef _WIN32
@@ -67,7 +68,7 @@ QMessageBox::StandardButton execLongMessage(QMessageBox& box, bool fixedPitch) {
     view->setObjectName(QStringLiteral("messageText"));
     view->setReadOnly(true);
     view->setLineWrapMode(fixedPitch ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (fixedPitch) view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixedPitch) view->setFont(fixedPitchFont());
     view->setPlainText(box.text());
     row->addWidget(view, 1);
     column->addLayout(row, 1);
@@ -90,18 +91,13 @@ QMessageBox::StandardButton execLongMessage(QMessageBox& box, bool fixedPitch) {
         longest = std::max(longest, metrics.horizontalAdvance(line));
         if (++lines > 200) break;
     }
-    const int frameAllowance = 80;  // title bar and borders drawn by the window manager
+    const QSize room = free.size().shrunkBy(frameMarginsOf(&dlg));  // less the window manager's frame
     const QSize chrome = column->sizeHint() - view->sizeHint();
-    const int width = std::min(longest + chrome.width() + 40, free.width() * 9 / 10);
-    const int height = std::min(lines * metrics.lineSpacing() + chrome.height() + 40, free.height() - frameAllowance);
-    dlg.setMaximumSize(free.size() - QSize(0, frameAllowance));
+    const int width = std::min(longest + chrome.width() + 40, room.width() * 9 / 10);
+    const int height = std::min(lines * metrics.lineSpacing() + chrome.height() + 40, room.height());
+    dlg.setMaximumSize(room);
     dlg.resize(std::max(width, 360), std::max(height, 200));
-    if (box.parentWidget()) {
-        QRect placed(QPoint(), dlg.size());
-        placed.moveCenter(box.parentWidget()->window()->geometry().center());
-        placed.moveTop(std::max(placed.top(), free.top()));
-        dlg.move(placed.topLeft());
-    }
+    // Centred on the parent by the dialog itself; kept within the screen by ScreenFitter.
     if (dlg.exec() == QDialog::Rejected && pressed == QMessageBox::NoButton) {
         // Escape or the close button: Cancel where there is one, else OK.
         const auto all = box.standardButtons();
@@ -132,7 +128,7 @@ void QtUi::showReport(QWidget* parent, const QString& text) {
     box.setObjectName(QStringLiteral("ShowMessage"));
     box.setTextFormat(Qt::PlainText);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        label->setFont(fixedPitchFont());
     execMessage(box, true);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include "platform/fixed_font.h"
 
 namespace travik {
 
@@ -24,7 +25,7 @@ TextViewer::TextViewer(const QString& title, const QByteArray& text, QWidget* pa
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setFont(fixedPitchFont());
     text_->setPlainText(QString::fromUtf8(text));
     text_->moveCursor(QTextCursor::Start);  // show the top of the file
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pair_splitter.h"
+#include "document/find_dialog.h"
 #include "fake_seams.h"
 #include "platform/editor.h"
 
@@ -157,7 +158,7 @@ TEST(MainWindow, StartUpState) {
     EXPECT_TRUE(h.window->commandLineTemplate().isEmpty());
     EXPECT_EQ(QDir(h.window->startDir()), QDir(h.dir.path()));
     EXPECT_EQ(h.window->editWin()->pointSize(), 11);
-    EXPECT_EQ(h.window->editWin()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(h.window->editWin()->focusPolicy(), Qt::StrongFocus);
     EXPECT_TRUE(h.script->shown.empty());
 
     // The error list lies below the visible area and holds nothing.
@@ -191,4 +192,76 @@ TEST(MainWindow, ErrorBoxReportsAFailedCommandAndGoesOn) {
     ASSERT_EQ(h.script->texts("error").size(), 1);
     EXPECT_TRUE(h.script->texts("error")[0].contains("missing.sno"));
     EXPECT_EQ(h.window->windowTitle(), "Travik : []");
+}
+
+// Abort in the error box leaves as File > Exit does: never without the save prompt.
+TEST(MainWindow, AbortClosesThroughTheExitPrompt) {
+    Harness h;
+    h.window->show();
+    h.window->findChild<QAction*>("newProgramMenuItem")->trigger();  // unsaved text
+    const std::string text = h.window->editWin()->textBytes();
+    auto failingSave = [&] {
+        h.script->files = {h.path("missing/a.sno")};
+        h.script->errorAnswers = {false};  // Abort
+        h.window->findChild<QAction*>("saveAsMenuItem")->trigger();
+        QCoreApplication::sendPostedEvents();
+    };
+    h.script->confirmations = {ResultCancel};
+    failingSave();
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({"Save changes to a.sno?"}));
+    EXPECT_TRUE(h.window->isVisible());  // Cancel goes back to the program
+    EXPECT_EQ(h.window->editWin()->textBytes(), text);
+    EXPECT_TRUE(h.window->document()->isModified());
+
+    h.script->confirmations = {ResultNo};
+    failingSave();
+    EXPECT_EQ(h.script->texts("error").size(), 2);
+    EXPECT_EQ(h.script->texts("confirm").size(), 2);
+    EXPECT_FALSE(h.window->isVisible());
+}
+
+// The keyboard reaches the text: Tab from the buttons, Shift+Tab back, and
+// closing Find or Replace in every way returns to it.
+TEST(MainWindow, TheKeyboardReachesTheText) {
+    Harness h;
+    h.window->show();
+    h.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.window->isActiveWindow(); }, 2000));
+    Editor* e = h.window->editWin();
+    const auto focus = [] { return QApplication::focusWidget(); };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(focus(), k, mods);
+    };
+    ASSERT_EQ(focus()->objectName(), "runButton");  // at start, as before
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Tab);
+        order << focus()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"XrefSpellButton", "newUnitpp", "FragmentsButton", "warn", "editWin"}));
+    QTest::keyClicks(focus(), "X");
+    EXPECT_EQ(e->textBytes(), "X");
+    key(Qt::Key_Tab);  // Tab in the text moves on; it types nothing
+    EXPECT_NE(focus(), e);
+    EXPECT_EQ(e->textBytes(), "X");
+    h.window->findChild<QPushButton*>("runButton")->setFocus();
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focus(), e);
+
+    const struct {
+        Qt::Key dialogKey;
+        const char* how;
+    } closings[] = {{Qt::Key_F, "Escape"}, {Qt::Key_R, "Escape"}, {Qt::Key_F, "cancel"}, {Qt::Key_R, "close"}};
+    for (const auto& c : closings) {
+        SCOPED_TRACE(std::string(c.dialogKey == Qt::Key_F ? "Find " : "Replace ") + c.how);
+        h.window->findChild<QPushButton*>("runButton")->setFocus();
+        key(c.dialogKey, Qt::ControlModifier);
+        FindDialog* d = c.dialogKey == Qt::Key_F ? h.window->findDialog() : h.window->replaceDialog();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isActiveWindow(); }, 2000));
+        if (std::string(c.how) == "Escape") key(Qt::Key_Escape);
+        else if (std::string(c.how) == "cancel") QTest::mouseClick(d->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        else d->close();  // the title bar's close button
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == e; }, 2000));
+    }
 }

@@ -83,8 +83,11 @@ TEST(EditorAdapter, TabMovesTheFocusOn) {
     QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->textBytes(), "");
     EXPECT_TRUE(after->hasFocus());
-    QTest::keyClick(after, Qt::Key_Tab);
-    EXPECT_FALSE(e->hasFocus());  // never reached by Tab
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_TRUE(e->hasFocus());  // a tab stop, reached like any field
+    QTest::keyClick(e, Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+    EXPECT_EQ(e->textBytes(), "");
 }
 
 // A short file opened after a long one does not keep the long one's scroll width.

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,9 @@ using namespace travik;
 using namespace travik::testing;
 
 namespace {
+
+// The system's wording of an error in the user's language, as messages carry it.
+std::string systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)).toStdString(); }
 
 bool run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -59,7 +64,7 @@ TEST(AtomicSave, FullDiskLeavesTheOldFile) {
         FAIL() << "a save onto a full disk reported success";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("a.sno"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("No space left"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(systemReason(ENOSPC)), std::string::npos) << e.what();
     }
     EXPECT_EQ(readRaw(m.path("a.sno")), "old\n");
     EXPECT_EQ(QDir(m.dir.path()).entryList(QDir::Files), QStringList({"a.sno"}));  // no temporary left behind
@@ -135,11 +140,11 @@ TEST(AtomicSave, ErrorsCarryTheSystemsReason) {
     QDir(dir.path()).mkdir("folder.sno");
     const struct {
         QString path;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {dir.filePath("missing/a.sno"), "No such file or directory"},
+        {dir.filePath("missing/a.sno"), systemReason(ENOENT)},
         {dir.filePath("folder.sno"), "Not a regular file"},
-        {dir.filePath("folder.sno/x/a.sno"), "No such file or directory"},
+        {dir.filePath("folder.sno/x/a.sno"), systemReason(ENOENT)},
     };
     for (const auto& c : cases) {
         try {
@@ -282,5 +287,5 @@ TEST(Settings, AMissingStartUpFolderIsNamed) {
     TTMainForm window(std::make_unique<FakeUi>(script), std::make_unique<FakeShell>(script));
     QDir::setCurrent(previous);
     EXPECT_EQ(script->texts("error"),
-              QStringList({"Cannot change to folder \"" + gone + "\": No such file or directory"}));
+              QStringList({"Cannot change to folder \"" + gone + "\": " + QString::fromStdString(systemReason(ENOENT))}));
 }

@@ -1,9 +1,9 @@
+#include "platform/fixed_font.h"
 #include "platform/qt_seams.h"
 #include "platform/text_viewer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFontInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -204,7 +204,7 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
     EXPECT_EQ(viewer->textView()->toPlainText().toUtf8(), bytes);
     EXPECT_TRUE(viewer->textView()->isReadOnly());
     EXPECT_EQ(viewer->textView()->textCursor().position(), 0);
-    EXPECT_TRUE(QFontInfo(viewer->textView()->font()).fixedPitch());
+    EXPECT_EQ(viewer->textView()->font(), fixedPitchFont());
 
     // Ctrl+F goes to the find field; Enter selects the next match, wrapping.
     QApplication::setActiveWindow(viewer);
@@ -233,7 +233,7 @@ TEST(QtUi, ShortMessagesKeepThePlainBoxWideEnoughForItsTitle) {
         // Room for the title beside the frame's buttons, not just the text.
         EXPECT_GE(box->width(), 280);
         EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 150);
-        EXPECT_TRUE(QFontInfo(box->findChild<QLabel*>("qt_msgbox_label")->font()).fixedPitch());
+        EXPECT_EQ(box->findChild<QLabel*>("qt_msgbox_label")->font(), fixedPitchFont());
         press(w, QMessageBox::Ok);
     });
     ui.showReport(nullptr, " No warnings.");
@@ -252,7 +252,7 @@ TEST(QtUi, LongMessagesScrollWithinTheScreen) {
         auto* view = w->findChild<QPlainTextEdit*>("messageText");
         ASSERT_TRUE(view);
         EXPECT_EQ(view->toPlainText(), QString(report).replace("\r\n", "\n"));
-        EXPECT_EQ(QFontInfo(view->font()).fixedPitch(), fixedPitch);
+        EXPECT_EQ(view->font() == fixedPitchFont(), fixedPitch);
         EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
         for (QPushButton* button : w->findChildren<QPushButton*>()) {
             EXPECT_TRUE(button->isVisible());
