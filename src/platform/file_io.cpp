@@ -31,6 +31,9 @@ namespace {
 
 QString reasonOf(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+// The size of the pieces readFilePieces hands over.
+constexpr size_t kPiece = 1 << 20;
+
 // A buffer that grows by doubling as bytes arrive.
 class Growing {
 public:
@@ -111,6 +114,23 @@ FileBytes readFile(const QString& path, size_t limit, bool whole) {
     return buffer.take();
 }
 
+void readPieces(const QString& path, const ByteSink& sink) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) refuse(path, "is not a regular file");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail("Cannot open file", path, f.errorString());
+    if (f.size() >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    const std::unique_ptr<char[]> buffer(new char[kPiece]);
+    for (long long total = 0;;) {
+        const qint64 n = f.read(buffer.get(), static_cast<qint64>(kPiece));
+        if (n < 0) fail("Cannot read file", path, f.errorString());
+        if (n == 0) break;
+        total += n;
+        if (total >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");  // it grew while being read
+        sink(std::string_view(buffer.get(), static_cast<size_t>(n)));
+    }
+}
+
 void replaceFile(const QString& path, const BytesProducer& produce, bool /*followLinks*/) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) fail("Cannot write file", path, QStringLiteral("Not a regular file"));
@@ -167,14 +187,19 @@ int openNoIntr(const char* name, int flags, mode_t mode = 0) {
     return fd;
 }
 
-FileBytes readFile(const QString& path, size_t limit, bool whole) {
+// Opens a regular file for reading; its size in st.
+void openRegular(const QString& path, Descriptor& f, struct stat& st) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    Descriptor f;
     f.fd = openNoIntr(nativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f.fd < 0) fail("Cannot open file", path, reasonOf(errno));
-    struct stat st;
     if (::fstat(f.fd, &st) != 0) fail("Cannot open file", path, reasonOf(errno));
     if (!S_ISREG(st.st_mode)) refuse(path, "is not a regular file");
+}
+
+FileBytes readFile(const QString& path, size_t limit, bool whole) {
+    Descriptor f;
+    struct stat st;
+    openRegular(path, f, st);
     if (whole && st.st_size >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
     Growing buffer(std::min(static_cast<size_t>(st.st_size), limit) + 1);
     while (buffer.size() < limit) {
@@ -188,6 +213,23 @@ FileBytes readFile(const QString& path, size_t limit, bool whole) {
             refuse(path, "is too large (2 GiB or more)");
     }
     return buffer.take();
+}
+
+void readPieces(const QString& path, const ByteSink& sink) {
+    Descriptor f;
+    struct stat st;
+    openRegular(path, f, st);
+    if (st.st_size >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    const std::unique_ptr<char[]> buffer(new char[kPiece]);
+    for (long long total = 0;;) {
+        const ssize_t n = ::read(f.fd, buffer.get(), kPiece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Cannot read file", path, reasonOf(errno));
+        if (n == 0) break;
+        total += n;
+        if (total >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");  // it grew while being read
+        sink(std::string_view(buffer.get(), static_cast<size_t>(n)));
+    }
 }
 
 // The file a chain of symbolic links ends at (which need not exist).
@@ -300,6 +342,8 @@ void replaceFile(const QString& path, const BytesProducer& produce, bool through
 FileBytes readFileBytes(const QString& path) { return readFile(path, static_cast<size_t>(-1), true); }
 
 FileBytes readFilePrefix(const QString& path, size_t maxBytes) { return readFile(path, maxBytes, false); }
+
+void readFilePieces(const QString& path, const ByteSink& sink) { readPieces(path, sink); }
 
 namespace {
 

@@ -41,6 +41,13 @@ FileBytes readFileBytes(const QString& path);
 /// At most maxBytes from the start of a regular file, of any size; throws FileError.
 FileBytes readFilePrefix(const QString& path, size_t maxBytes);
 
+/// Receives a file's bytes piece by piece.
+using ByteSink = std::function<void(std::string_view)>;
+
+/// Hands the whole file to sink in pieces of about a megabyte, in order,
+/// never gathered whole; the same files as readFileBytes, or FileError.
+void readFilePieces(const QString& path, const ByteSink& sink);
+
 /// Replaces the file with bytes, or leaves it untouched and throws FileError.
 /// Keeps the target's permissions and, where the system allows, its owner and
 /// group; a symbolic link keeps pointing at its (updated) target; a target
@@ -51,8 +58,6 @@ void writeFileAtomic(const QString& path, std::string_view bytes);
 /// link in its place is replaced by a regular file, never written through.
 void writeGeneratedFile(const QString& path, std::string_view bytes);
 
-/// Receives a file's bytes piece by piece.
-using ByteSink = std::function<void(std::string_view)>;
 /// Hands a file's bytes to the sink in order, in pieces of any size.
 using BytesProducer = std::function<void(const ByteSink&)>;
 
