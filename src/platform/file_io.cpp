@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_WIN
 #include <QSaveFile>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -360,6 +361,56 @@ void writeGeneratedFile(const QString& path, std::string_view bytes) { replaceFi
 void writeFileAtomic(const QString& path, const BytesProducer& produce) { replaceFile(path, produce, true); }
 
 void writeGeneratedFile(const QString& path, const BytesProducer& produce) { replaceFile(path, produce, false); }
+
+#ifdef Q_OS_WIN
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    // No access asked for: only the file's attributes are read, whoever has it open.
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileStamp{};
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    stamp.modified = static_cast<long long>(
+        (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.file = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return stamp;
+}
+
+#else
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    struct stat st;
+    if (::stat(nativeName(path).c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileStamp{};
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<long long>(st.st_size);
+#ifdef __APPLE__
+    const timespec& modified = st.st_mtimespec;
+#else
+    const timespec& modified = st.st_mtim;
+#endif
+    stamp.modified = static_cast<long long>(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec;
+    stamp.device = static_cast<unsigned long long>(st.st_dev);
+    stamp.file = static_cast<unsigned long long>(st.st_ino);
+    return stamp;
+}
+
+#endif
 
 QString currentFolder() {
     const QString path = QDir::currentPath();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,23 @@ void writeFileAtomic(const QString& path, const BytesProducer& produce);
 
 /// writeGeneratedFile for bytes made while they are written.
 void writeGeneratedFile(const QString& path, const BytesProducer& produce);
+
+/// What tells a file on disk apart without reading it: whether it is there,
+/// its size, its modification time and the file itself (device and inode;
+/// on Windows volume and file index), which a save by renaming changes.
+struct FileStamp {
+    bool exists = false;
+    long long size = 0;
+    long long modified = 0;  ///< nanoseconds; 100-nanosecond ticks on Windows
+    unsigned long long device = 0;
+    unsigned long long file = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file a path names, through symbolic links; a stamp that
+/// does not exist when nothing is there; nothing when the system cannot tell
+/// (a folder on the way may not be read, say).
+std::optional<FileStamp> fileStamp(const QString& path);
 
 /// The process's current folder; when the system cannot name it (the folder
 /// was removed), the name it had.
