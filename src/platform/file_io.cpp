@@ -9,6 +9,9 @@
 
 #ifdef Q_OS_WIN
 #include <QSaveFile>
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
