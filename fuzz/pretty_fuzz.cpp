@@ -5,11 +5,11 @@
 // starts or ends with a control byte (bytes up to 32 that are not the
 // separating blank) loses those bytes, so its first blank moves left and the
 // second pass indents it differently; a label of control bytes only even
-// turns the line into one that starts with a blank. And a statement printed
-// at level 0 or below (more closing than opening markers before it) gets no
-// indentation at all, so it comes out as a label line. Every other line is
+// turns the line into one that starts with a blank. Every other line is
 // printed the same by the second pass, at the same levels, because the
-// markers survive printing unchanged.
+// markers survive printing unchanged. A statement (a line that begins with a
+// blank or a tab) never comes out in column 1, whatever the level: there it
+// would read as a label.
 #include <string>
 #include <vector>
 
@@ -61,13 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(reprinted.size() == printed.size());
     FUZZ_CHECK(twice.counts.whileCount == once.counts.whileCount && twice.counts.wendCount == once.counts.wendCount &&
                twice.counts.ifCount == once.counts.ifCount && twice.counts.fiCount == once.counts.fiCount);
-    MarkerCounts counts;
-    for (int32_t i = 0, level = 1, nextLevel = 1; i < static_cast<int32_t>(lines.size()); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        level = nextLevel;
-        scanMarkers(line, level, nextLevel, counts);
         const bool statement = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-        if (!labelLosesBytes(line) && !(statement && level <= 0)) FUZZ_CHECK(reprinted[i] == printed[i]);
+        if (statement) FUZZ_CHECK(printed[i].substr(0, 4) == "    ");
+        if (!labelLosesBytes(line)) FUZZ_CHECK(reprinted[i] == printed[i]);
     }
     return 0;
 }

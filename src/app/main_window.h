@@ -48,7 +48,9 @@ public:
     void setDocumentName(const QString& name);
     void newEmptyDocument();
     int askSaveChoice(const QString& name, const QString& format);
-    void saveToCurrentFile();
+    /// Writes the editor's lines to currentFile, first asking when another
+    /// program changed the file; false when the user declined (nothing written).
+    bool saveToCurrentFile();
     int saveDocument();
     int SaveFileAs(const QString& proposedName);
     bool OKtoCloseCurrentDoc();
@@ -120,6 +122,8 @@ private:
     void showHandOverFailure(const QString& failure);
     /// Writes the editor's lines to a file in the document's line-break style.
     void writeEditorLines(const QString& path);
+    /// Writes the editor's lines to currentFile and marks the document saved.
+    void writeCurrentFile();
     void findStep(FindDialog* dialog, const QString& caption, bool showNotFound);
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                          void (TTMainForm::*handler)());

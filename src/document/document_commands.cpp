@@ -39,17 +39,29 @@ void TTMainForm::writeEditorLines(const QString& path) {
     writeFileAtomic(path, [this](const ByteSink& sink) { document_->fileBytes(sink); });
 }
 
-void TTMainForm::saveToCurrentFile() {
-    if (currentFile().isEmpty()) return;
+void TTMainForm::writeCurrentFile() {
     writeEditorLines(currentFile());
     document_->markSaved();
+}
+
+bool TTMainForm::saveToCurrentFile() {
+    if (currentFile().isEmpty()) return true;
+    // Another program's change is never overwritten without a word.
+    if (document_->changedOnDisk() &&
+        ui_->messageDlg(this,
+                        QStringLiteral("The file \"%1\" has been changed by another program since it was opened "
+                                       "or saved. Overwrite it?")
+                            .arg(nameOf(currentFile())),
+                        false) != ResultYes)
+        return false;
+    writeCurrentFile();
+    return true;
 }
 
 int TTMainForm::saveDocument() {
     const QString name = nameOf(currentFile());
     if (name == QStringLiteral("Untitled") || name.isEmpty()) return SaveFileAs(QString());
-    saveToCurrentFile();
-    return ResultYes;
+    return saveToCurrentFile() ? ResultYes : ResultNo;
 }
 
 int TTMainForm::SaveFileAs(const QString& proposedName) {
@@ -60,7 +72,7 @@ int TTMainForm::SaveFileAs(const QString& proposedName) {
     if (QFileInfo::exists(path)) result = askSaveChoice(path, QStringLiteral("%s already exists. OK to overwrite?"));
     if (result == ResultYes) {
         setDocumentName(path);
-        saveToCurrentFile();
+        writeCurrentFile();  // an existing file was asked about above
     }
     return result;
 }

@@ -15,14 +15,21 @@ SourceDocument::SourceDocument(Editor* editor, FileReader readFile, QObject* par
 void SourceDocument::reset(std::string_view fileBytes) {
     editor_->loadFileBytes(fileBytes);
     lineBreak_ = platformLineBreak();
+    stampedPath_.clear();
+    stamp_.reset();
 }
 
 void SourceDocument::load(const QString& path) {
     try {
+        // Stamped before it is read: a change made while it is read then
+        // shows as a change, never passes unnoticed.
+        const std::optional<FileStamp> stamp = fileStamp(path);
         const FileBytes bytes = readFile_(path);
         const LineBreak style = detectLineBreak(bytes, platformLineBreak());
         editor_->loadFileBytes(bytes);
         lineBreak_ = style;
+        stampedPath_ = path;
+        stamp_ = stamp;
     } catch (const std::bad_alloc&) {
         throw FileError(QStringLiteral("Cannot open file \"%1\": not enough memory").arg(path).toStdString());
     }
@@ -41,6 +48,14 @@ QString SourceDocument::pathBeside(std::string_view name) const {
 void SourceDocument::markSaved() {
     modified_ = false;
     editor_->markChangesSaved();
+    stampedPath_ = fileName_;
+    stamp_ = fileStamp(fileName_);
+}
+
+bool SourceDocument::changedOnDisk() const {
+    if (fileName_.isEmpty() || fileName_ != stampedPath_ || !stamp_) return false;
+    const std::optional<FileStamp> now = fileStamp(fileName_);
+    return now && *now != *stamp_;
 }
 
 }  // namespace travik

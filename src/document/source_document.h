@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,13 @@ public:
     /// A file the program writes beside the document's file ("docomp.bat").
     QString pathBeside(std::string_view name) const;
 
-    /// After a successful write: clears the flag, marks changed lines saved.
+    /// After a successful write of the file: clears the flag, marks changed
+    /// lines saved, and notes the file as it now stands on disk.
     void markSaved();
+    /// True when the file on disk is no longer the one last loaded or saved
+    /// here: another program changed, replaced or deleted it. False for a
+    /// file never loaded or saved, and when the system cannot tell.
+    bool changedOnDisk() const;
 
 private:
     Editor* editor_;
@@ -55,6 +61,9 @@ private:
     QString fileName_;
     LineBreak lineBreak_ = platformLineBreak();
     bool modified_ = false;
+    // The file last loaded or saved, as it stood on disk then.
+    QString stampedPath_;
+    std::optional<FileStamp> stamp_;
 };
 
 }  // namespace travik

@@ -1,6 +1,5 @@
 #include "platform/editor.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -11,7 +10,7 @@
 
 #include "document/core/find_engine.h"
 #include "document/core/text.h"
-#include "platform/fixed_font.h"
+#include "platform/editor_font.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an
@@ -40,7 +39,7 @@ constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 constexpr int kUnsavedColour = rgb(252, 233, 0);
 constexpr int kSavedColour = rgb(0, 128, 0);
 constexpr int kBtnFace = rgb(240, 240, 240);
-constexpr int kDefaultPoints = 11;
+constexpr int kDefaultPoints = kEditorFontPoints;
 
 }  // namespace
 
@@ -50,10 +49,7 @@ Editor::Editor(QWidget* parent)
       directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
       firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
     send(SCI_ADDREFDOCUMENT, 0, firstDocument_);
-    const QStringList families = QFontDatabase::families();
-    fontFamily_ = families.contains(QStringLiteral("Courier New"))       ? QByteArray("Courier New")
-                  : families.contains(QStringLiteral("Liberation Mono")) ? QByteArray("Liberation Mono")
-                                                                         : fixedPitchFont().family().toUtf8();
+    fontFamily_ = editorFontFamily();
     setFocusPolicy(Qt::StrongFocus);  // a tab stop; Tab inside moves the focus on
     send(SCI_SETWRAPMODE, SC_WRAP_NONE);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);

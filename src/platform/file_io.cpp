@@ -9,6 +9,10 @@
 
 #ifdef Q_OS_WIN
 #include <QSaveFile>
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +34,9 @@ namespace {
 }
 
 QString reasonOf(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// The size of the pieces readFilePieces hands over.
+constexpr size_t kPiece = 1 << 20;
 
 // A buffer that grows by doubling as bytes arrive.
 class Growing {
@@ -111,6 +118,23 @@ FileBytes readFile(const QString& path, size_t limit, bool whole) {
     return buffer.take();
 }
 
+void readPieces(const QString& path, const ByteSink& sink) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) refuse(path, "is not a regular file");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail("Cannot open file", path, f.errorString());
+    if (f.size() >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    const std::unique_ptr<char[]> buffer(new char[kPiece]);
+    for (long long total = 0;;) {
+        const qint64 n = f.read(buffer.get(), static_cast<qint64>(kPiece));
+        if (n < 0) fail("Cannot read file", path, f.errorString());
+        if (n == 0) break;
+        total += n;
+        if (total >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");  // it grew while being read
+        sink(std::string_view(buffer.get(), static_cast<size_t>(n)));
+    }
+}
+
 void replaceFile(const QString& path, const BytesProducer& produce, bool /*followLinks*/) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) fail("Cannot write file", path, QStringLiteral("Not a regular file"));
@@ -167,14 +191,19 @@ int openNoIntr(const char* name, int flags, mode_t mode = 0) {
     return fd;
 }
 
-FileBytes readFile(const QString& path, size_t limit, bool whole) {
+// Opens a regular file for reading; its size in st.
+void openRegular(const QString& path, Descriptor& f, struct stat& st) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    Descriptor f;
     f.fd = openNoIntr(nativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f.fd < 0) fail("Cannot open file", path, reasonOf(errno));
-    struct stat st;
     if (::fstat(f.fd, &st) != 0) fail("Cannot open file", path, reasonOf(errno));
     if (!S_ISREG(st.st_mode)) refuse(path, "is not a regular file");
+}
+
+FileBytes readFile(const QString& path, size_t limit, bool whole) {
+    Descriptor f;
+    struct stat st;
+    openRegular(path, f, st);
     if (whole && st.st_size >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
     Growing buffer(std::min(static_cast<size_t>(st.st_size), limit) + 1);
     while (buffer.size() < limit) {
@@ -188,6 +217,23 @@ FileBytes readFile(const QString& path, size_t limit, bool whole) {
             refuse(path, "is too large (2 GiB or more)");
     }
     return buffer.take();
+}
+
+void readPieces(const QString& path, const ByteSink& sink) {
+    Descriptor f;
+    struct stat st;
+    openRegular(path, f, st);
+    if (st.st_size >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");
+    const std::unique_ptr<char[]> buffer(new char[kPiece]);
+    for (long long total = 0;;) {
+        const ssize_t n = ::read(f.fd, buffer.get(), kPiece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Cannot read file", path, reasonOf(errno));
+        if (n == 0) break;
+        total += n;
+        if (total >= kMaxFileSize) refuse(path, "is too large (2 GiB or more)");  // it grew while being read
+        sink(std::string_view(buffer.get(), static_cast<size_t>(n)));
+    }
 }
 
 // The file a chain of symbolic links ends at (which need not exist).
@@ -301,6 +347,8 @@ FileBytes readFileBytes(const QString& path) { return readFile(path, static_cast
 
 FileBytes readFilePrefix(const QString& path, size_t maxBytes) { return readFile(path, maxBytes, false); }
 
+void readFilePieces(const QString& path, const ByteSink& sink) { readPieces(path, sink); }
+
 namespace {
 
 BytesProducer whole(std::string_view bytes) {
@@ -316,6 +364,56 @@ void writeGeneratedFile(const QString& path, std::string_view bytes) { replaceFi
 void writeFileAtomic(const QString& path, const BytesProducer& produce) { replaceFile(path, produce, true); }
 
 void writeGeneratedFile(const QString& path, const BytesProducer& produce) { replaceFile(path, produce, false); }
+
+#ifdef Q_OS_WIN
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    // No access asked for: only the file's attributes are read, whoever has it open.
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileStamp{};
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    stamp.modified = static_cast<long long>(
+        (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.file = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return stamp;
+}
+
+#else
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    struct stat st;
+    if (::stat(nativeName(path).c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileStamp{};
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<long long>(st.st_size);
+#ifdef __APPLE__
+    const timespec& modified = st.st_mtimespec;
+#else
+    const timespec& modified = st.st_mtim;
+#endif
+    stamp.modified = static_cast<long long>(modified.tv_sec) * 1'000'000'000 + modified.tv_nsec;
+    stamp.device = static_cast<unsigned long long>(st.st_dev);
+    stamp.file = static_cast<unsigned long long>(st.st_ino);
+    return stamp;
+}
+
+#endif
 
 QString currentFolder() {
     const QString path = QDir::currentPath();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ FileBytes readFileBytes(const QString& path);
 /// At most maxBytes from the start of a regular file, of any size; throws FileError.
 FileBytes readFilePrefix(const QString& path, size_t maxBytes);
 
+/// Receives a file's bytes piece by piece.
+using ByteSink = std::function<void(std::string_view)>;
+
+/// Hands the whole file to sink in pieces of about a megabyte, in order,
+/// never gathered whole; the same files as readFileBytes, or FileError.
+void readFilePieces(const QString& path, const ByteSink& sink);
+
 /// Replaces the file with bytes, or leaves it untouched and throws FileError.
 /// Keeps the target's permissions and, where the system allows, its owner and
 /// group; a symbolic link keeps pointing at its (updated) target; a target
@@ -51,8 +59,6 @@ void writeFileAtomic(const QString& path, std::string_view bytes);
 /// link in its place is replaced by a regular file, never written through.
 void writeGeneratedFile(const QString& path, std::string_view bytes);
 
-/// Receives a file's bytes piece by piece.
-using ByteSink = std::function<void(std::string_view)>;
 /// Hands a file's bytes to the sink in order, in pieces of any size.
 using BytesProducer = std::function<void(const ByteSink&)>;
 
@@ -63,6 +69,23 @@ void writeFileAtomic(const QString& path, const BytesProducer& produce);
 
 /// writeGeneratedFile for bytes made while they are written.
 void writeGeneratedFile(const QString& path, const BytesProducer& produce);
+
+/// What tells a file on disk apart without reading it: whether it is there,
+/// its size, its modification time and the file itself (device and inode;
+/// on Windows volume and file index), which a save by renaming changes.
+struct FileStamp {
+    bool exists = false;
+    long long size = 0;
+    long long modified = 0;  ///< nanoseconds; 100-nanosecond ticks on Windows
+    unsigned long long device = 0;
+    unsigned long long file = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file a path names, through symbolic links; a stamp that
+/// does not exist when nothing is there; nothing when the system cannot tell
+/// (a folder on the way may not be read, say).
+std::optional<FileStamp> fileStamp(const QString& path);
 
 /// The process's current folder; when the system cannot name it (the folder
 /// was removed), the name it had.

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -269,9 +270,20 @@ QString DesktopShell::openDocument(const QString& path) {
                  file.exists() ? file.errorString() : QStringLiteral("No such file"));
     file.close();
     const auto showInViewer = [absolute] {
-        QFile text(absolute);
-        text.open(QIODevice::ReadOnly);
-        auto* viewer = new TextViewer(QStringLiteral("%1 - Travik").arg(QFileInfo(absolute).fileName()), text.readAll());
+        auto* viewer = new TextViewer(QStringLiteral("%1 - Travik").arg(QFileInfo(absolute).fileName()));
+        try {
+            viewer->loadFile(absolute);
+        } catch (const std::exception& e) {
+            // This runs from the event loop, where no exception may go: say it here.
+            delete viewer;
+            const QString reason = dynamic_cast<const std::bad_alloc*>(&e)
+                                       ? QStringLiteral("Cannot show %1: Not enough memory")
+                                             .arg(QDir::toNativeSeparators(absolute))
+                                       : QString::fromStdString(e.what());
+            QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), reason, QMessageBox::Ok);
+            box.exec();
+            return;
+        }
         viewer->show();
         viewer->raise();
         viewer->activateWindow();

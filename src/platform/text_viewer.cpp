@@ -2,32 +2,183 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <new>
+
+#include "document/core/find_engine.h"
+#include "platform/editor_font.h"
+#include "platform/file_io.h"
 
 #include "platform/fixed_font.h"
 
 namespace travik {
 
-TextViewer::TextViewer(const QString& title, const QByteArray& text, QWidget* parent) : QDialog(parent) {
+namespace {
+
+// Breaks lines longer than a limit into display lines of at most that many
+// bytes (a few more to finish a UTF-8 character), across the pieces of a
+// file: Scintilla lays out a whole line whenever a part of it is shown, at
+// about half a microsecond a byte, and a cross reference's rows run to
+// megabytes.
+class LongLineBreaker {
+public:
+    explicit LongLineBreaker(size_t limit) : limit_(limit) {}
+    template <typename Sink>
+    void feed(std::string_view piece, Sink&& sink) {
+        size_t from = 0;  // start of the bytes not yet handed on
+        for (size_t i = 0; i < piece.size();) {
+            const char c = piece[i];
+            if (c == '\n' || c == '\r') {  // a line break of the file's own
+                column_ = 0;
+                ++i;
+                continue;
+            }
+            // At the limit, break before this byte unless it continues a
+            // UTF-8 character (at most three do).
+            const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80 && column_ < limit_ + 3;
+            if (column_ >= limit_ && !continues) {
+                sink(piece.substr(from, i - from));
+                sink(std::string_view("\n"));
+                from = i;
+                column_ = 0;
+            }
+            // This byte and the ones after it, up to the limit or a line break.
+            const size_t stop = std::min(piece.size(), i + (column_ < limit_ ? limit_ - column_ : 1));
+            size_t end = i + 1;
+            while (end < stop && piece[end] != '\n' && piece[end] != '\r') ++end;
+            column_ += end - i;
+            i = end;
+        }
+        sink(piece.substr(from));
+    }
+
+private:
+    size_t limit_;
+    size_t column_ = 0;  // bytes of the current line so far
+};
+
+}  // namespace
+
+ViewerText::ViewerText(QWidget* parent)
+    : QsciScintilla(parent),
+      direct_(reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION))),
+      directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
+      firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
+    setObjectName(QStringLiteral("viewerText"));
+    send(SCI_ADDREFDOCUMENT, 0, reinterpret_cast<intptr_t>(firstDocument_));
+    // Only what a reader needs: no margins, no undo, no change notices.
+    send(SCI_SETMODEVENTMASK, 0);
+    send(SCI_SETMARGINS, 0);
+    send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    send(SCI_SETSCROLLWIDTH, 1);
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    send(SCI_SETCARETLINEVISIBLE, 0);
+    // A match that Find scrolls to keeps a few lines of context around it.
+    send(SCI_SETYCARETPOLICY, CARET_SLOP | CARET_EVEN, 3);
+    // The editor's face and size.
+    const QByteArray family = editorFontFamily();
+    send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<intptr_t>(family.constData()));
+    send(SCI_STYLESETSIZE, STYLE_DEFAULT, kEditorFontPoints);
+    send(SCI_STYLESETBOLD, STYLE_DEFAULT, 1);
+    send(SCI_STYLESETFORE, STYLE_DEFAULT, 0);
+    send(SCI_STYLESETBACK, STYLE_DEFAULT, 0xFFFFFF);
+    send(SCI_STYLECLEARALL);
+    showNewDocument(0);
+}
+
+ViewerText::~ViewerText() {
+    send(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(firstDocument_));
+    send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(firstDocument_));
+}
+
+void ViewerText::showNewDocument(size_t capacity) {
+    // No style bytes: the text is never coloured, and it needs half the memory.
+    void* doc = reinterpret_cast<void*>(
+        send(SCI_CREATEDOCUMENT, capacity, SC_DOCUMENTOPTION_STYLES_NONE));
+    if (!doc) throw std::bad_alloc();
+    send(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
+    send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
+    send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    send(SCI_SETTABWIDTH, 8);
+    send(SCI_SETUNDOCOLLECTION, 0);
+    send(SCI_SETREADONLY, 1);
+}
+
+void ViewerText::loadFile(const QString& path) {
+    // The file's size is only a hint for the first allocation: the file may
+    // change while it is read. Scintilla grows its buffer (a copy, and up to
+    // a sixth more) once the text would fill it, so leave it some room.
+    const qint64 size = QFileInfo(path).size();
+    showNewDocument(size > 0 && size < kMaxFileSize ? static_cast<size_t>(size) + (1 << 16) : 0);
+    send(SCI_SETREADONLY, 0);
+    try {
+        LongLineBreaker breaker(kLongestLine);
+        const auto append = [this](std::string_view part) {
+            if (part.empty()) return;
+            send(SCI_APPENDTEXT, part.size(), reinterpret_cast<intptr_t>(part.data()));
+            // Scintilla reports a failed allocation as a status, not an exception.
+            if (send(SCI_GETSTATUS) != SC_STATUS_OK) throw std::bad_alloc();
+        };
+        readFilePieces(path, [&](std::string_view piece) { breaker.feed(piece, append); });
+    } catch (...) {
+        send(SCI_SETSTATUS, SC_STATUS_OK);
+        showNewDocument(0);
+        throw;
+    }
+    send(SCI_SETREADONLY, 1);
+    send(SCI_GOTOPOS, 0);
+}
+
+std::string_view ViewerText::textView() const {
+    const auto length = static_cast<size_t>(send(SCI_GETLENGTH));
+    const auto* data = reinterpret_cast<const char*>(send(SCI_GETCHARACTERPOINTER));
+    return length ? std::string_view(data, length) : std::string_view();
+}
+
+size_t ViewerText::selectionStartByte() const { return static_cast<size_t>(send(SCI_GETSELECTIONSTART)); }
+
+size_t ViewerText::selectionEndByte() const { return static_cast<size_t>(send(SCI_GETSELECTIONEND)); }
+
+void ViewerText::setSelectionBytes(size_t start, size_t end) {
+    send(SCI_SETSEL, start, static_cast<intptr_t>(end));
+    send(SCI_SCROLLCARET);
+}
+
+QByteArray ViewerText::fontFamily() const {
+    QByteArray name(static_cast<int>(send(SCI_STYLEGETFONT, STYLE_DEFAULT, 0)), '\0');
+    send(SCI_STYLEGETFONT, STYLE_DEFAULT, reinterpret_cast<intptr_t>(name.data()));
+    return name;
+}
+
+bool ViewerText::focusNextPrevChild(bool next) {
+    // Nothing is typed here: the Tab key moves the focus on.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void ViewerText::keyPressEvent(QKeyEvent* e) {
+    // Escape belongs to the window (it closes the viewer), not to Scintilla.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->ignore();
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+}
+
+TextViewer::TextViewer(const QString& title, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TextViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     setSizeGripEnabled(true);
 
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("viewerText"));
-    text_->setReadOnly(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setFont(fixedPitchFont());
-    text_->setPlainText(QString::fromUtf8(text));
-    text_->moveCursor(QTextCursor::Start);  // show the top of the file
+    text_ = new ViewerText(this);
 
     auto* findLabel = new QLabel(tr("&Find:"), this);
     findField_ = new QLineEdit(this);
@@ -67,18 +218,16 @@ TextViewer::TextViewer(const QString& title, const QByteArray& text, QWidget* pa
 }
 
 bool TextViewer::findNext() {
-    const QString needle = findField_->text();
+    const QByteArray needle = findField_->text().toUtf8();
     if (needle.isEmpty()) return false;
-    bool found = text_->find(needle);
-    if (!found) {
-        // Wrap around to the top once.
-        const QTextCursor saved = text_->textCursor();
-        text_->moveCursor(QTextCursor::Start);
-        found = text_->find(needle);
-        if (!found) text_->setTextCursor(saved);
-    }
+    const std::string_view text = text_->textView();
+    const std::string_view what(needle.constData(), static_cast<size_t>(needle.size()));
+    // From the end of the selection on, then once more from the top.
+    std::optional<Match> found = findForward(text, text_->selectionEndByte(), what, false);
+    if (!found) found = findForward(text, 0, what, false);
+    if (found) text_->setSelectionBytes(found->start, found->start + found->length);
     findStatus_->setText(found ? QString() : tr("Not found"));
-    return found;
+    return found.has_value();
 }
 
 }  // namespace travik

@@ -50,7 +50,7 @@ void TTMainForm::interpretApplic() {
         return;
     }
     errorListBox_->clear();
-    saveToCurrentFile();
+    if (!saveToCurrentFile()) return;
     const QString batch = document_->pathBeside("docomp.bat");
     const ConsoleScript script = consoleBatchFile(snobolSystem_.toStdString(), currentFile().toStdString(),
                                                   commandLineTemplate_.toStdString(), consoleCodePage());

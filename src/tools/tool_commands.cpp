@@ -14,7 +14,7 @@ void TTMainForm::newUnitppClick() { doPrettyPrint(); }
 void TTMainForm::doPrettyPrint() {
     if (currentFile().isEmpty())
         throw FileError("Cannot create file: the program has no file name yet. Save it first.");
-    saveToCurrentFile();
+    if (!saveToCurrentFile()) return;
     document_->setModified(true);
     writeGeneratedFile(document_->pathBeside("backup-pretty-sno.txt"),
                        [this](const ByteSink& sink) { document_->fileBytes(sink); });
@@ -33,7 +33,7 @@ void TTMainForm::XrefSpellButtonClick() {
         ui_->showMessage(this, QStringLiteral("Please save the file first"));
         return;
     }
-    saveToCurrentFile();
+    if (!saveToCurrentFile()) return;
     const QString result = document_->pathBeside("crossref-result.txt");
     const FileBytes source = readFileBytes(currentFile());
     writeGeneratedFile(result, [&](const ByteSink& sink) {
@@ -47,7 +47,7 @@ void TTMainForm::warnClick() {
         ui_->showMessage(this, QStringLiteral("Please save the file first"));
         return;
     }
-    saveToCurrentFile();
+    if (!saveToCurrentFile()) return;
     ui_->showReport(this, QString::fromStdString(warningsReport(readFileBytes(currentFile()))));
 }
 

@@ -4,6 +4,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
 #include "fake_seams.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
@@ -142,9 +146,12 @@ TEST(DocumentFiles, OpenOutOfMemoryKeepsTheDocument) {
     EXPECT_EQ(h.window->windowTitle(), "Travik : [a.sno]");
     EXPECT_TRUE(h.window->document()->isModified());
 
-    h.script->confirmations = {ResultYes};
+    // The file was changed on disk after it was opened: saving over it is asked about too.
+    h.script->confirmations = {ResultYes, ResultYes};
     EXPECT_TRUE(h.window->OKtoCloseCurrentDoc());
-    EXPECT_EQ(h.script->texts("confirm").last(), "Save changes to a.sno?");
+    EXPECT_EQ(h.script->texts("confirm").mid(1),
+              QStringList({"Save changes to a.sno?", "The file \"a.sno\" has been changed by another program since it "
+                                                     "was opened or saved. Overwrite it?"}));
     EXPECT_EQ(h.readFile("a.sno"), "keep\r\n");
 }
 
@@ -183,6 +190,161 @@ TEST(DocumentFiles, SaveAsFlows) {
     EXPECT_EQ(h.window->SaveFileAs(QString()), ResultNo);
     EXPECT_EQ(h.readFile("c.sno"), "c\n");
     EXPECT_EQ(h.window->currentFile(), h.path("untitled"));
+}
+
+// Save, Run, Cross Ref, Warnings and Pretty each write the document's file
+// first: when another program changed it since it was opened or saved, they
+// ask, and No stops the command before anything is written.
+TEST(DocumentFiles, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysSo) {
+    namespace fs = std::filesystem;
+    const QString prompt =
+        "The file \"a.sno\" has been changed by another program since it was opened or saved. Overwrite it?";
+    const std::string original = "   X = 1\nEND\n";
+    const std::string edited = "*   X = 1\nEND\n";
+    const auto pathOf = [](Harness& h) { return fs::path(h.path("a.sno").toStdString()); };
+    const struct {
+        const char* what;
+        std::function<void(Harness&)> change;
+        std::string onDisk;
+    } changes[] = {
+        {"edited in place", [](Harness& h) { h.writeFile("a.sno", "   X = 22\nEND\n"); }, "   X = 22\nEND\n"},
+        // Same size; only the time tells.
+        {"same size, later",
+         [&](Harness& h) {
+             const auto time = fs::last_write_time(pathOf(h));
+             h.writeFile("a.sno", "   X = 2\nEND\n");
+             fs::last_write_time(pathOf(h), time + std::chrono::hours(1));
+         },
+         "   X = 2\nEND\n"},
+        // Same bytes and time; only the file itself is another.
+        {"replaced",
+         [&](Harness& h) {
+             const auto time = fs::last_write_time(pathOf(h));
+             h.writeFile("new.tmp", original);
+             fs::last_write_time(h.path("new.tmp").toStdString(), time);
+             fs::rename(h.path("new.tmp").toStdString(), pathOf(h));
+         },
+         original},
+        {"deleted", [&](Harness& h) { fs::remove(pathOf(h)); }, "<missing>"},
+    };
+    const struct {
+        const char* what;
+        void (TTMainForm::*command)();
+        const char* generated;  // the file the command writes beside the source
+    } commands[] = {
+        {"Save", &TTMainForm::saveMenuItemClick, nullptr},
+        {"Run", &TTMainForm::runButtonClick, "docomp.bat"},
+        {"Cross Ref", &TTMainForm::XrefSpellButtonClick, "crossref-result.txt"},
+        {"Warnings", &TTMainForm::warnClick, nullptr},
+        {"Pretty", &TTMainForm::newUnitppClick, "backup-pretty-sno.txt"},
+    };
+    for (const auto& command : commands) {
+        for (const auto& change : changes) {
+            for (const int answer : {ResultNo, ResultYes}) {
+                SCOPED_TRACE(std::string(command.what) + ", " + change.what + (answer == ResultYes ? ", Yes" : ", No"));
+                Harness h("/usr/bin/snobol4\r\n", true);
+                h.writeFile("a.sno", original);
+                h.open("a.sno");
+                h.window->editWin()->setCaretByte(0);
+                type(h.window->editWin(), "*");
+                change.change(h);
+                h.script->confirmations = {answer};
+                h.window->guarded([&] { (h.window.get()->*command.command)(); });
+                EXPECT_EQ(h.script->texts("confirm"), QStringList({prompt}));
+                EXPECT_TRUE(h.script->texts("error").isEmpty());
+                if (answer == ResultNo) {
+                    EXPECT_EQ(h.readFile("a.sno"), change.onDisk);
+                    if (command.generated) {
+                        EXPECT_FALSE(QFile::exists(h.path(command.generated)));
+                    }
+                    EXPECT_TRUE(h.window->document()->isModified());
+                    EXPECT_EQ(h.window->editWin()->textBytes(), "*   X = 1\r\nEND");
+                    EXPECT_TRUE(h.script->opened.isEmpty());
+                    EXPECT_TRUE(h.script->texts("report").isEmpty());
+                    continue;
+                }
+                EXPECT_EQ(h.readFile("a.sno"), edited);
+                if (command.generated) {
+                    EXPECT_TRUE(QFile::exists(h.path(command.generated)));
+                }
+                // What was just written is the file's own again: no more questions.
+                h.script->shown.clear();
+                h.window->document()->setModified(true);
+                h.window->saveMenuItemClick();
+                EXPECT_TRUE(h.script->shown.empty());
+            }
+        }
+        // A file nobody else touched is written without a word.
+        SCOPED_TRACE(std::string(command.what) + ", untouched");
+        Harness h("/usr/bin/snobol4\r\n", true);
+        h.writeFile("a.sno", original);
+        h.open("a.sno");
+        h.window->editWin()->setCaretByte(0);
+        type(h.window->editWin(), "*");
+        h.window->guarded([&] { (h.window.get()->*command.command)(); });
+        EXPECT_TRUE(h.script->texts("confirm").isEmpty());
+        EXPECT_EQ(h.readFile("a.sno"), edited);
+    }
+}
+
+TEST(DocumentFiles, OnlyTheDocumentsOwnFileIsAskedAbout) {
+    const QString prompt =
+        "The file \"a.sno\" has been changed by another program since it was opened or saved. Overwrite it?";
+    Harness h;
+    h.writeFile("a.sno", "A\n");
+    h.open("a.sno");
+    type(h.window->editWin(), "*");
+
+    // Closing: Yes to saving, then No to overwriting keeps the window open and the file as it is.
+    h.writeFile("a.sno", "other\n");
+    h.script->confirmations = {ResultYes, ResultNo};
+    EXPECT_FALSE(h.window->OKtoCloseCurrentDoc());
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({"Save changes to a.sno?", prompt}));
+    EXPECT_EQ(h.readFile("a.sno"), "other\n");
+    EXPECT_TRUE(h.window->document()->isModified());
+
+    // Save As onto the same file has a question of its own, and only that one.
+    h.script->shown.clear();
+    h.script->files = {h.path("a.sno")};
+    h.script->confirmations = {ResultYes};
+    EXPECT_EQ(h.window->SaveFileAs(QString()), ResultYes);
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({"a.sno already exists. OK to overwrite?"}));
+    EXPECT_EQ(h.readFile("a.sno"), "*A\n");
+
+    // Save As to a new name takes that file as the document's own.
+    h.script->files = {h.path("b.sno")};
+    EXPECT_EQ(h.window->SaveFileAs(QString()), ResultYes);
+    h.script->shown.clear();
+    h.writeFile("b.sno", "changed\n");
+    h.script->confirmations = {ResultYes};
+    h.window->saveMenuItemClick();
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({QString(prompt).replace("a.sno", "b.sno")}));
+    EXPECT_EQ(h.readFile("b.sno"), "*A\n");
+
+#ifndef _WIN32
+    // Through a symbolic link the file it points at is the one compared.
+    h.writeFile("real.sno", "R\n");
+    ASSERT_TRUE(QFile::link(h.path("real.sno"), h.path("link.sno")));
+    h.script->confirmations = {ResultNo};
+    h.open("link.sno");
+    h.script->shown.clear();
+    h.window->saveMenuItemClick();
+    h.window->saveMenuItemClick();
+    EXPECT_TRUE(h.script->shown.empty());
+    h.writeFile("real.sno", "changed\n");
+    h.script->confirmations = {ResultNo};
+    h.window->saveMenuItemClick();
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({QString(prompt).replace("a.sno", "link.sno")}));
+#endif
+
+    // A new program has no file of its own to compare with.
+    h.script->confirmations = {ResultNo};
+    h.window->newFileClickClick();
+    h.script->shown.clear();
+    h.script->files = {h.path("b.sno")};
+    h.script->confirmations = {ResultYes};
+    h.window->saveMenuItemClick();
+    EXPECT_EQ(h.script->texts("confirm"), QStringList({"b.sno already exists. OK to overwrite?"}));
 }
 
 TEST(DocumentFiles, CaptionShowsTheNamePart) {

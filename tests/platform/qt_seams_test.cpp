@@ -1,12 +1,15 @@
 #include "platform/fixed_font.h"
 #include "platform/qt_seams.h"
 #include "platform/text_viewer.h"
+#include "platform/editor_font.h"
+#include "platform/file_io.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -159,7 +162,10 @@ TEST(DesktopShell, TerminalsAreTriedInOrderWithTheTitle) {
 TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
     QTemporaryDir dir;
     const QString path = dir.filePath("travikhelp.txt");
-    const QByteArray bytes = "TRAVIK HELP\n\nRun: press the button.\nFind: Ctrl+F, \xc3\xa9l\xc3\xa8ve\n";
+    // Line breaks of every kind, a NUL byte and bytes that are not UTF-8 are shown as they stand.
+    static const char raw[] = "TRAVIK HELP\r\n\r\nRun: press the button.\nFind: Ctrl+F, \xc3\xa9l\xc3\xa8ve\r"
+                              "bad \xff\xfe and \0 NUL\n";
+    const QByteArray bytes(raw, sizeof raw - 1);
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -170,6 +176,10 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<TextViewer*>(w); v && v->isVisible()) viewer = v;
         return viewer;
+    };
+    const auto textOf = [](TextViewer* v) {
+        const std::string_view text = v->textView()->textView();
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     };
     // An opener that starts and later reports failure (xdg-open's exit status).
     std::function<void()> reportFailure;
@@ -185,7 +195,7 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
     reportFailure();
     TextViewer* late = shownViewer();
     ASSERT_NE(late, nullptr);
-    EXPECT_EQ(late->textView()->toPlainText().toUtf8(), bytes);
+    EXPECT_EQ(textOf(late), bytes);
     late->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -199,29 +209,86 @@ TEST(DesktopShell, AFailedOpenerShowsTheFileInAViewer) {
         [](const QString&, const QStringList&, const QString&) { return false; });
     EXPECT_TRUE(shell.openDocument(path).isEmpty());
     EXPECT_EQ(offered, QStringList({path}));
-    TextViewer* viewer = shownViewer();
+    QPointer<TextViewer> viewer = shownViewer();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->textView()->toPlainText().toUtf8(), bytes);
-    EXPECT_TRUE(viewer->textView()->isReadOnly());
-    EXPECT_EQ(viewer->textView()->textCursor().position(), 0);
-    EXPECT_EQ(viewer->textView()->font(), fixedPitchFont());
+    ViewerText* text = viewer->textView();
+    EXPECT_EQ(textOf(viewer), bytes);
+    EXPECT_EQ(text->selectionStartByte(), 0u);  // the top of the file
+    EXPECT_EQ(text->selectionEndByte(), 0u);
+    EXPECT_EQ(text->fontFamily(), editorFontFamily());  // the editor's face
 
-    // Ctrl+F goes to the find field; Enter selects the next match, wrapping.
+    // Keys do not change the text.
     QApplication::setActiveWindow(viewer);
-    QTest::keyClick(viewer->textView(), Qt::Key_F, Qt::ControlModifier);
+    text->setFocus();
+    QTest::keyClicks(text, "xy");
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Delete);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(textOf(viewer), bytes);
+
+    // Ctrl+F goes to the find field; Enter selects the next match in any case, wrapping.
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(viewer->findField()->hasFocus());
     QTest::keyClicks(viewer->findField(), "run");
     QTest::keyClick(viewer->findField(), Qt::Key_Return);
-    EXPECT_EQ(viewer->textView()->textCursor().selectedText(), "Run");
+    const auto run = static_cast<size_t>(bytes.indexOf("Run"));
+    EXPECT_EQ(text->selectionStartByte(), run);
+    EXPECT_EQ(text->selectionEndByte(), run + 3);
     QTest::keyClick(viewer->findField(), Qt::Key_Return);
-    EXPECT_EQ(viewer->textView()->textCursor().selectionStart(), bytes.indexOf("Run"));  // no other match: wraps
-    viewer->close();
+    EXPECT_EQ(text->selectionStartByte(), run);  // no other match: wraps to the same one
+    // Accented letters match in the other case; no match keeps the selection.
+    viewer->findField()->setText(QString::fromUtf8("\xc3\x89L\xc3\x88VE"));
+    QTest::keyClick(viewer->findField(), Qt::Key_Return);
+    EXPECT_EQ(text->selectionStartByte(), static_cast<size_t>(bytes.indexOf("\xc3\xa9l")));
+    viewer->findField()->setText("absent");
+    QTest::keyClick(viewer->findField(), Qt::Key_Return);
+    EXPECT_EQ(text->selectionStartByte(), static_cast<size_t>(bytes.indexOf("\xc3\xa9l")));
+
+    // Tab leaves the text; Escape in the text closes the viewer.
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_FALSE(text->hasFocus());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
+    if (viewer) viewer->close();
 
     // A file that cannot be read is reported, never passed over in silence.
     const QString missing = dir.filePath("missing.txt");
     EXPECT_EQ(shell.openDocument(missing), "Cannot show " + missing + ": No such file");
     EXPECT_EQ(offered.size(), 1);  // the opener is not asked to fail in silence
+}
+
+TEST(TextViewer, VeryLongLinesAreShownInPieces) {
+    // Short lines first, so that the long lines cross the pieces the file is read in.
+    const size_t limit = ViewerText::kLongestLine;
+    std::string shortLines;
+    while (shortLines.size() < (1u << 20) - 100) shortLines += "0123456789 abc\n";
+    const std::string file = shortLines + std::string(limit - 1, 'x') + "\xc3\xa9" + std::string(10, 'y') + "\r\n" +
+                             std::string(limit, 'z') + "\n" + std::string(2 * limit + 1, 'w') + "\r\n";
+    const std::string shown = shortLines + std::string(limit - 1, 'x') + "\xc3\xa9\n" + std::string(10, 'y') +
+                              "\r\n" + std::string(limit, 'z') + "\n" + std::string(limit, 'w') + "\n" +
+                              std::string(limit, 'w') + "\nw\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file.data(), static_cast<qint64>(file.size()));
+    }
+    ViewerText text;
+    text.loadFile(path);
+    EXPECT_TRUE(text.textView() == shown);  // no break inside a character, none at a line's own end
+}
+
+TEST(TextViewer, AFileThatCannotBeReadLeavesTheTextEmpty) {
+    QTemporaryDir dir;
+    ViewerText text;
+    EXPECT_THROW(text.loadFile(dir.path()), FileError);  // a folder
+    EXPECT_TRUE(text.textView().empty());
+    EXPECT_THROW(text.loadFile(dir.filePath("none.txt")), FileError);
+    EXPECT_TRUE(text.textView().empty());
 }
 #endif
 

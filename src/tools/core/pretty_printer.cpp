@@ -1,5 +1,7 @@
 #include "tools/core/pretty_printer.h"
 
+#include <algorithm>
+
 #include "document/core/text.h"
 
 namespace travik {
@@ -85,8 +87,12 @@ PrettyResult prettyPrintLines(size_t bytes, EachLine&& eachLine) {
         int32_t level = nextLevel;
         scanMarkers(line, level, nextLevel, result.counts);
         // A tab in column 1 starts an unlabelled statement, just as a blank does.
+        // A statement is never laid out below level 1: in column 1 SNOBOL4
+        // would read its first word as a label. Stray closing markers (a
+        // "/FI" inside "/FILE" in a comment, say) still lower the level the
+        // markers count with; only the layout is held at one level.
         if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            appendBlanks(result.text, columnsOf(level));
+            appendBlanks(result.text, columnsOf(std::max(level, int32_t{1})));
             result.text += trimControls(line);
         } else if (!appendLabelLine(result.text, line, level)) {
             result.text += line;

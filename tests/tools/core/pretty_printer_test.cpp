@@ -38,8 +38,13 @@ TEST(PrettyPrinter, Layouts) {
         {{" * /WHILE", " X = X + 1", " * /WEND", " Y = 1"}, {"    * /WHILE", "        X = X + 1", "    * /WEND", "    Y = 1"}},
         // /IF, /ELSE, /FI.
         {{" /IF", " A", " /ELSE", " B", " /FI", " C"}, {"    /IF", "        A", "    /ELSE", "        B", "    /FI", "    C"}},
-        // A closing marker with no opener takes the level to 0: column 1.
-        {{" /WEND", " X = 1", " /WHILE", " Y"}, {"/WEND", "X = 1", "/WHILE", "    Y"}},
+        // A closing marker with no opener takes the level to 0, but a statement
+        // is still laid out at level 1: in column 1 it would become a label.
+        {{" /WEND", " X = 1", " /WHILE", " Y"}, {"    /WEND", "    X = 1", "    /WHILE", "    Y"}},
+        {{" /WEND", " /WEND", "\tX = 1", "   ", "L1 Y = 2", "* c", "+ Z"},
+         {"    /WEND", "    /WEND", "    X = 1", "    ", "L1 Y = 2", "* c", "+ Z"}},
+        // Below level 1 labels, comments and continuations keep their own rules.
+        {{" /FI", "LOOP X = 1", "*   c", ".  C", "L", ""}, {"    /FI", "LOOP X = 1", "* c", ". C", "L", ""}},
         // Comments and continuations keep their first character.
         {{"*", "*    note  ", "+   B)", ".  C"}, {"*   ", "*   note", "+   B)", ".   C"}},
         // Labels: the statement lines up at level x 4 + 1 when the label fits.
@@ -47,7 +52,7 @@ TEST(PrettyPrinter, Layouts) {
         // A tab in column 1 is a statement without a label, like a blank.
         {{"\tOUTPUT = 'x'", "\t/WHILE", "\tX"}, {"    OUTPUT = 'x'", "    /WHILE", "        X"}},
         // Markers are case-sensitive and found inside longer words.
-        {{" /if", " /FIX", " Z"}, {"    /if", "/FIX", "Z"}},
+        {{" /if", " /FIX", " Z"}, {"    /if", "    /FIX", "    Z"}},
         // Bytes outside ASCII and NUL bytes pass through.
         {{std::string_view(" caf\xc3\xa9 \0 x", 10)}, {std::string("    caf\xc3\xa9 \0 x", 13)}},
     };
@@ -76,6 +81,39 @@ TEST(PrettyPrinter, CountsLinesNotOccurrencesAndWarnsInOrder) {
               (std::vector<std::string>{"Warning - /WHILE - /WEND unmatched, 2  and  1 occurrences.",
                                         "Warning - /IF - /FI unmatched, 3  and 0 occurrences."}));
     EXPECT_TRUE(unmatchedMarkerMessages(prettyPrint({" /WEND", " /WHILE"}).counts).empty());
+}
+
+TEST(PrettyPrinter, StrayClosingMarkerInACommentKeepsStatementsOffColumnOne) {
+    // "/FILE" holds "/FI": the level drops to 0 after the comment, yet every
+    // statement below it keeps its indentation and the counts are untouched.
+    const std::vector<std::string_view> in = {
+        "*       server for protocols that support it, SFTP/SCP/FILE",
+        "        CURL_PROTO = 'FILE'",
+        "        DEFINE('CURLGET(URL)')            :(CURLGET_END)",
+        "CURLGET CURLGET = FETCH(URL)             :S(RETURN)F(FRETURN)",
+        "* /IF the proxy is set",
+        "        PROXY = ''",
+        "* /FI",
+        "        OUTPUT = CURL_PROTO",
+    };
+    const PrettyResult r = prettyPrint(in);
+    EXPECT_EQ(pretty(in), (std::vector<std::string>{
+                              "* server for protocols that support it, SFTP/SCP/FILE",
+                              "    CURL_PROTO = 'FILE'",
+                              "    DEFINE('CURLGET(URL)')            :(CURLGET_END)",
+                              "CURLGET CURLGET = FETCH(URL)             :S(RETURN)F(FRETURN)",
+                              "* /IF the proxy is set",
+                              "    PROXY = ''",
+                              "* /FI",
+                              "    OUTPUT = CURL_PROTO",
+                          }));
+    EXPECT_EQ(r.counts.ifCount, 1);
+    EXPECT_EQ(r.counts.fiCount, 2);
+    EXPECT_EQ(unmatchedMarkerMessages(r.counts),
+              (std::vector<std::string>{"Warning - /IF - /FI unmatched, 1  and 2 occurrences."}));
+    // The layout is stable: a second run changes nothing.
+    const std::vector<std::string> once = pretty(in);
+    EXPECT_EQ(prettyPrint(std::vector<std::string_view>(once.begin(), once.end())).text, r.text);
 }
 
 TEST(PrettyPrinter, MixedMarkerLines) {
