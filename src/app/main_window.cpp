@@ -28,6 +28,7 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     buildLayout();
     document_ = new SourceDocument(editWin_, std::move(readDocument), this);
     buildMenus();
+    buildCheck();
     guarded([this] { FormCreate(); });
 }
 
@@ -150,6 +151,8 @@ void TTMainForm::buildMenus() {
                 &TTMainForm::replaceMenuItemClick);
     addMenuItem(edit, "undoMenuItem", QStringLiteral("&Undo"), none, &TTMainForm::undoMenuItemClick);
     addMenuItem(edit, "selectAllMenu", QStringLiteral("&Select All"), none, &TTMainForm::selectAllMenuClick);
+    addMenuItem(edit, "gotoLineMenuItem", QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                &TTMainForm::gotoLineMenuItemClick);
 
     QMenu* tools = menu("MenuItem3", "&Tools");
     addMenuItem(tools, "setCommandLineArgsClick", QStringLiteral("&Set Command-Line..."), none,
@@ -165,6 +168,8 @@ void TTMainForm::buildMenus() {
                 &TTMainForm::chooseSystemMenuItemClick);
     addMenuItem(tools, "ShowChosenInterp", QStringLiteral("Show Chosen S&ystem"), none,
                 &TTMainForm::ShowChosenInterpClick);
+    addMenuItem(tools, "checkProgramMenuItem", QStringLiteral("Check &Program"), QKeySequence(Qt::CTRL | Qt::Key_F9),
+                &TTMainForm::checkProgramClick);
 
     QMenu* help = menu("MenuItem4", "&Help");
     addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);

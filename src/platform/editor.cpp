@@ -519,6 +519,10 @@ int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, sen
 
 void Editor::gotoLine(int line) { send(SCI_GOTOLINE, static_cast<uintptr_t>(line)); }
 
+size_t Editor::lineStartByte(int line) { return static_cast<size_t>(send(SCI_POSITIONFROMLINE, line)); }
+
+size_t Editor::lineEndByte(int line) { return static_cast<size_t>(send(SCI_GETLINEENDPOSITION, line)); }
+
 std::string Editor::selectedBytes() { return std::string(rangeView(selectionStartByte(), selectionEndByte())); }
 
 void Editor::replaceSelectedBytes(std::string_view text) {

@@ -56,6 +56,9 @@ public:
     void setCaretByte(size_t position);
     int caretLine();
     void gotoLine(int line);
+    /// Byte offsets where a 0-based line starts and where its text ends (before its line break).
+    size_t lineStartByte(int line);
+    size_t lineEndByte(int line);
     std::string selectedBytes();
     /// Replaces the selection as one undoable edit; the caret ends after it.
     void replaceSelectedBytes(std::string_view text);
