@@ -29,6 +29,7 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     document_ = new SourceDocument(editWin_, std::move(readDocument), this);
     buildMenus();
     buildCheck();
+    buildLanguageSupport();
     guarded([this] { FormCreate(); });
 }
 
@@ -170,6 +171,9 @@ void TTMainForm::buildMenus() {
                 &TTMainForm::ShowChosenInterpClick);
     addMenuItem(tools, "checkProgramMenuItem", QStringLiteral("Check &Program"), QKeySequence(Qt::CTRL | Qt::Key_F9),
                 &TTMainForm::checkProgramClick);
+    colouringAction_ = addMenuItem(tools, "syntaxColouringMenuItem", QStringLiteral("Syntax C&olouring"), none,
+                                   &TTMainForm::syntaxColouringClick);
+    colouringAction_->setCheckable(true);
 
     QMenu* help = menu("MenuItem4", "&Help");
     addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);

@@ -24,6 +24,8 @@ class Editor;
 class FindDialog;
 class PairSplitter;
 class SnobolCheck;
+class SyntaxColouring;
+class BracketMatcher;
 struct CheckResult;
 
 class TTMainForm : public QMainWindow {
@@ -106,6 +108,9 @@ public:
     void errorListBoxActivate(QListWidgetItem* item);
     void gotoLineMenuItemClick();
     SnobolCheck* snobolCheck() const { return check_; }
+    /// Turns syntax colouring on or off and remembers the choice for the next start.
+    void syntaxColouringClick();
+    SyntaxColouring* syntaxColouring() const { return colouring_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
     // Source tools.
@@ -127,6 +132,7 @@ private:
     bool FormCloseQuery();
     void readSettings();
     void buildCheck();
+    void buildLanguageSupport();
     void checkFinished(const CheckResult& result);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
@@ -153,6 +159,8 @@ private:
     FindDialog* ReplaceDialog1 = nullptr;
     SnobolCheck* check_ = nullptr;
     QString checkedFile_;  // the source the running check was started on
+    SyntaxColouring* colouring_ = nullptr;
+    QAction* colouringAction_ = nullptr;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

@@ -72,6 +72,12 @@ public:
     int pointSize();
     void setPointSize(int points);
 
+    /// Whether documents keep a style byte per text byte (needed to colour
+    /// the text; off, they take half the memory). Switching moves the shown
+    /// text, marks, selection and scroll into a new document; its undo
+    /// history starts afresh.
+    void setKeepsStyles(bool on);
+
     void toggleBookmark(int number);
     void gotoBookmark(int number);
     void blockIndent(bool indent);
@@ -87,6 +93,8 @@ public:
 signals:
     /// The text was changed by an edit (typing, a command, undo); loading does not count.
     void edited();
+    /// The font was set again, which gave every style the default look.
+    void stylesReset();
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -169,6 +177,7 @@ private:
     };
     std::vector<KeptMark> keptMarks_;  // ascending lines
     int numberDigits_ = 0;
+    bool keepsStyles_ = false;
     QByteArray fontFamily_;
 };
 

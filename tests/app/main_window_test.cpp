@@ -88,7 +88,8 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"smallerTextMenuItem", "Smaller Text", {}},
           {"chooseSystemMenuItem", "Choose Snobol System", {}},
           {"ShowChosenInterp", "Show Chosen System", {}},
-          {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")}}},
+          {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
+          {"syntaxColouringMenuItem", "Syntax Colouring", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };
     const auto bar = h.window->menuBar()->actions();

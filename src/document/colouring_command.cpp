@@ -1,0 +1,34 @@
+// Syntax colouring, off unless the user asks for it; the choice is kept in
+// the user's own configuration.
+#include <QAction>
+#include <QSettings>
+
+#include "app/main_window.h"
+#include "platform/editor.h"
+#include "platform/snobol_lexer_qsci.h"
+
+namespace travik {
+
+namespace {
+
+constexpr auto kColouringKey = "view/syntaxColouring";
+
+QSettings userSettings() { return QSettings(QStringLiteral("Travik"), QStringLiteral("Travik")); }
+
+}  // namespace
+
+void TTMainForm::buildLanguageSupport() {
+    colouring_ = new SyntaxColouring(editWin_);
+    const bool on = userSettings().value(QLatin1String(kColouringKey), false).toBool();
+    colouringAction_->setChecked(on);
+    colouring_->setOn(on);
+}
+
+void TTMainForm::syntaxColouringClick() {
+    const bool on = colouringAction_->isChecked();
+    colouring_->setOn(on);
+    QSettings settings = userSettings();
+    settings.setValue(QLatin1String(kColouringKey), on);
+}
+
+}  // namespace travik
