@@ -45,33 +45,43 @@ QColor SnobolQsciLexer::defaultColor(int style) const {
 void SnobolQsciLexer::styleText(int start, int end) {
     QsciScintillaBase* sci = editor();
     if (!sci || end < start) return;
-    const long first = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
-    const long last = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
-    const long lines = sci->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    using Base = QsciScintillaBase;
+    auto send = [sci](unsigned msg, unsigned long w = 0, long l = 0) { return sci->SendScintilla(msg, w, l); };
+    auto lineStartOf = [&](long line) { return send(Base::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)); };
+    long line = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    const long last = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    const long lines = send(Base::SCI_GETLINECOUNT);
+    const long stop = last + 1 < lines ? lineStartOf(last + 1) : send(Base::SCI_GETLENGTH);
     SnobolLineState state;
-    if (first > 0) state = SnobolLineState::fromInt(static_cast<int>(
-                       sci->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(first - 1))));
-    long lineStart = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    sci->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(lineStart));
-    for (long line = first; line <= last && line < lines; ++line) {
-        const long textEnd = sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        const long next = line + 1 < lines ? sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                                                static_cast<unsigned long>(line + 1))
-                                           : textEnd;
-        const auto length = static_cast<size_t>(textEnd - lineStart);
-        styles_.assign(static_cast<size_t>(next - lineStart), SnobolStyle::Default);  // the line break stays plain
-        const char* text = length ? reinterpret_cast<const char*>(sci->SendScintilla(
-                                        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart),
-                                        static_cast<long>(length)))
-                                  : "";
-        state = lexSnobolLine(std::string_view(text, length), state, styles_.data());
-        sci->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
-                           static_cast<long>(state.toInt()));
-        if (!styles_.empty())
-            sci->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles_.size()),
-                               reinterpret_cast<const char*>(styles_.data()));
-        lineStart = next;
+    if (line > 0)
+        state = SnobolLineState::fromInt(static_cast<int>(send(Base::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))));
+    long from = lineStartOf(line);
+    send(Base::SCI_STARTSTYLING, static_cast<unsigned long>(from));
+    // Whole lines in pieces of about a megabyte, each read and styled with
+    // one call: a call per line would cost the editor a notice per line.
+    constexpr long kPiece = 1 << 20;
+    while (from < stop) {
+        const long pieceLastLine = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::min(stop, from + kPiece)));
+        const long pieceEnd = pieceLastLine > line ? std::min(stop, lineStartOf(pieceLastLine))
+                                                   : (line + 1 < lines ? lineStartOf(line + 1) : stop);
+        const auto size = static_cast<size_t>(pieceEnd - from);
+        const auto* text = reinterpret_cast<const char*>(
+            send(Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(size)));
+        styles_.assign(size, SnobolStyle::Default);  // line breaks stay plain
+        for (size_t at = 0; at < size; ++line) {
+            // A line ends at CR LF, CR or LF, as the editor counts lines.
+            size_t brk = at;
+            while (brk < size && text[brk] != '\n' && text[brk] != '\r') ++brk;
+            state = lexSnobolLine(std::string_view(text + at, brk - at), state, styles_.data() + at);
+            // Unchanged states are not set again: each change is a notice too.
+            if (send(Base::SCI_GETLINESTATE, static_cast<unsigned long>(line)) != state.toInt())
+                send(Base::SCI_SETLINESTATE, static_cast<unsigned long>(line), state.toInt());
+            at = brk + (brk + 1 < size && text[brk] == '\r' && text[brk + 1] == '\n' ? 2 : 1);
+        }
+        send(Base::SCI_SETSTYLINGEX, static_cast<unsigned long>(size), reinterpret_cast<long>(styles_.data()));
+        from = pieceEnd;
     }
+    if (styles_.capacity() > static_cast<size_t>(kPiece) * 2) styles_ = std::vector<SnobolStyle>();  // after a very long line
 }
 
 SyntaxColouring::SyntaxColouring(Editor* editor) : QObject(editor), editor_(editor), lexer_(new SnobolQsciLexer(this)) {

@@ -63,10 +63,21 @@ size_t numberEnd(std::string_view line, size_t i) {
 }  // namespace
 
 bool isSnobolBuiltin(std::string_view name) {
-    if (name.empty() || name.size() > 9) return false;
-    char buffer[9];
-    for (size_t i = 0; i < name.size(); ++i) buffer[i] = upper(name[i]);
-    return std::binary_search(kBuiltins.begin(), kBuiltins.end(), std::string_view(buffer, name.size()));
+    // The names by first letter: where each letter's names start in the sorted list.
+    static const std::array<uint8_t, 27> byLetter = [] {
+        std::array<uint8_t, 27> starts{};
+        for (int letter = 0; letter <= 26; ++letter) {
+            size_t i = 0;
+            while (i < kBuiltins.size() && kBuiltins[i][0] < 'A' + letter) ++i;
+            starts[static_cast<size_t>(letter)] = static_cast<uint8_t>(i);
+        }
+        return starts;
+    }();
+    if (name.empty() || name.size() > 9 || !isLetter(name[0])) return false;
+    const int letter = upper(name[0]) - 'A';
+    for (size_t i = byLetter[static_cast<size_t>(letter)]; i < byLetter[static_cast<size_t>(letter) + 1]; ++i)
+        if (equalsUpper(name, kBuiltins[i])) return true;
+    return false;
 }
 
 SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, SnobolStyle* styles) {
@@ -106,7 +117,12 @@ SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, Snob
     }
     while (i < n) {
         const char c = line[i];
-        if (c == '\'' || c == '"') {
+        if (c == ' ') {
+            size_t e = i + 1;
+            while (e < n && line[e] == ' ') ++e;
+            fill(styles, i, e, SnobolStyle::Default);
+            i = e;
+        } else if (c == '\'' || c == '"') {
             const size_t e = stringEnd(line, i);
             fill(styles, i, e, SnobolStyle::String);
             i = e;
