@@ -1,9 +1,10 @@
 // Syntax colouring, off unless the user asks for it; the choice is kept in
-// the user's own configuration.
+// the user's own configuration. Matching brackets are shown either way.
 #include <QAction>
 #include <QSettings>
 
 #include "app/main_window.h"
+#include "platform/bracket_matcher.h"
 #include "platform/editor.h"
 #include "platform/snobol_lexer_qsci.h"
 
@@ -22,6 +23,7 @@ void TTMainForm::buildLanguageSupport() {
     const bool on = userSettings().value(QLatin1String(kColouringKey), false).toBool();
     colouringAction_->setChecked(on);
     colouring_->setOn(on);
+    new BracketMatcher(editWin_);
 }
 
 void TTMainForm::syntaxColouringClick() {

@@ -216,17 +216,22 @@ void Editor::setKeepsStyles(bool on) {
         marks.emplace_back(line, send(SCI_MARKERGET, line));
     const intptr_t anchor = send(SCI_GETANCHOR), caret = send(SCI_GETCURRENTPOS);
     const intptr_t firstLine = send(SCI_GETFIRSTVISIBLELINE), xOffset = send(SCI_GETXOFFSET);
-    const std::string text(textView());
-    void* doc = reinterpret_cast<void*>(
-        send(SCI_CREATEDOCUMENT, text.size(), on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE));
+    // Through a loader, as Open does: the text goes in without edits or notices.
+    const std::string_view text = textView();
+    auto* loader = reinterpret_cast<ILoader*>(
+        send(SCI_CREATELOADER, text.size(), on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE));
+    if (!loader) throw std::bad_alloc();
+    if (!text.empty() && loader->AddData(text.data(), static_cast<ptrdiff_t>(text.size())) != SC_STATUS_OK) {
+        loader->Release();
+        throw std::bad_alloc();
+    }
+    void* doc = loader->ConvertToDocument();
     if (!doc) throw std::bad_alloc();
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
-    send(SCI_SETMODEVENTMASK, 0);  // moving the text is no edit
+    send(SCI_SETMODEVENTMASK, 0);
     send(SCI_SETDOCPOINTER, 0, doc);
     send(SCI_RELEASEDOCUMENT, 0, doc);
     applyDocumentSettings();
-    send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_APPENDTEXT, text.size(), text.data());
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);

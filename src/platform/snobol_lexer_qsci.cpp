@@ -98,7 +98,9 @@ void SyntaxColouring::setOn(bool on) {
     if (on) {
         lexer_->setEditor(editor_);
         applyColours();
-        sci->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);  // styled again as it is shown
+        // Nothing is styled yet: the lines are styled as they are shown.
+        sci->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL);
+        editor_->viewport()->update();
     } else {
         lexer_->setEditor(nullptr);
         editor_->setPointSize(editor_->pointSize());  // every style back to the default look

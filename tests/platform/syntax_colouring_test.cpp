@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,9 +21,11 @@ intptr_t sci(Editor* e, unsigned msg, uintptr_t w = 0, intptr_t l = 0) {
     return static_cast<QsciScintillaBase*>(e)->SendScintilla(msg, w, l);
 }
 
-// The style of each byte of the text, styled as far as it goes.
+// The style of each byte of the text, as the shown window paints it.
 std::vector<int> stylesOf(Editor* e) {
-    sci(e, QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    e->window()->show();
+    e->viewport()->repaint();
+    QApplication::processEvents();
     std::vector<int> out;
     for (size_t i = 0; i < e->length(); ++i) out.push_back(static_cast<int>(sci(e, QsciScintillaBase::SCI_GETSTYLEAT, i)));
     return out;
