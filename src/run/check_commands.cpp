@@ -61,6 +61,8 @@ void TTMainForm::checkProgramClick() {
 }
 
 void TTMainForm::checkFinished(const CheckResult& result) {
+    // Another document opened meanwhile: its list is not this check's.
+    if (currentFile() != checkedFile_) return;
     errorListBox_->clear();
     if (!result.startFailure.isEmpty() || !result.started) {
         ui_->showMessage(this, QStringLiteral("Cannot start the Snobol system \"%1\": %2")

@@ -208,6 +208,20 @@ TEST(Check, ASystemPastTheLimitIsEnded) {
               QStringList({"1: *** first", "The check was stopped after 0.3 seconds: the Snobol system did not finish."}));
 }
 
+TEST(Check, AResultForAnotherDocumentIsDropped) {
+    FakeSystem system("echo \"$3:1: *** late\"; exec sleep 1\n");
+    Harness h(system.ini(), true);
+    h.writeFile("prog.sno", kProgram);
+    h.writeFile("other.sno", kProgram);
+    h.open("prog.sno");
+    h.window->snobolCheck()->setTimeLimit(300);
+    h.window->checkProgramClick();
+    h.script->confirmations = {ResultNo};
+    h.open("other.sno");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.window->snobolCheck()->isRunning(); }, 20000));
+    EXPECT_EQ(h.window->errorListBox()->count(), 0);
+}
+
 TEST(Check, ASystemThatCannotStartIsNamed) {
     Harness h("/nonexistent/snobol4\n", true);
     h.writeFile("prog.sno", kProgram);
