@@ -20,11 +20,30 @@ public:
     const char* language() const override { return "SNOBOL4"; }
     QString description(int style) const override;
     QColor defaultColor(int style) const override;
-    /// Styles the whole lines that hold bytes start..end.
+    /// Styles the whole lines that hold bytes start..end. Far ahead of the
+    /// styled text (a jump to the end) it styles from a statement shortly
+    /// before the shown lines and leaves the lines between as a gap.
     void styleText(int start, int end) override;
+    /// Styles the shown lines that lie in the gap (after a scroll back into it).
+    void styleShownGap();
 
 private:
-    std::vector<SnobolStyle> styles_;  // one line's, reused
+    long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    long lineStart(long line) const;
+    /// Styles lines first..last, the first starting in state.
+    void styleLines(long first, long last, SnobolLineState state);
+    /// The state line starts in; inside or just after the gap it is worked out
+    /// from the state before the gap.
+    SnobolLineState stateBefore(long line);
+    /// The nearest line at or before line (not before floor) that starts a
+    /// statement, or -1 within the lines looked at.
+    long statementStart(long line, long floor) const;
+    /// Forgets the part of the gap that an edit (which moves the editor's
+    /// styled end back) made part of the unstyled text.
+    void reconcileGap();
+
+    std::vector<SnobolStyle> styles_;  // reused between calls
+    long gapFirst_ = -1, gapEnd_ = -1;  // lines [gapFirst_, gapEnd_) counted as styled but skipped
 };
 
 /// Turns colouring on and off for one editor. Off, the editor is exactly as

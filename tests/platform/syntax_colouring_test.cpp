@@ -126,3 +126,86 @@ TEST(SyntaxColouring, OffByDefaultOnWhenAskedAndRemembered) {
     EXPECT_FALSE(QSettings("Travik", "Travik").value("view/syntaxColouring").toBool());
     clearSettings();
 }
+
+namespace {
+
+// The styles the core lexer gives the editor's text, line by line from the top.
+std::vector<int> referenceStyles(const std::string& text) {
+    std::vector<int> out;
+    SnobolLineState state;
+    size_t at = 0;
+    while (true) {
+        const size_t brk = text.find("\r\n", at);
+        const size_t end = brk == std::string::npos ? text.size() : brk;
+        std::vector<SnobolStyle> styles(end - at);
+        state = lexSnobolLine(std::string_view(text).substr(at, end - at), state, styles.data());
+        for (SnobolStyle s : styles) out.push_back(static_cast<int>(s));
+        if (brk == std::string::npos) break;
+        out.push_back(0);
+        out.push_back(0);
+        at = brk + 2;
+    }
+    return out;
+}
+
+// Whether the shown lines have the styles the core lexer gives them.
+void expectShownLinesRight(Editor* e, const char* where) {
+    e->viewport()->repaint();
+    QApplication::processEvents();
+    const std::vector<int> expected = referenceStyles(e->textBytes());
+    const int top = static_cast<int>(sci(e, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const int count = static_cast<int>(sci(e, QsciScintillaBase::SCI_LINESONSCREEN));
+    for (int line = top; line < std::min(top + count, e->lineCount()); ++line)
+        for (size_t i = e->lineStartByte(line); i < e->lineEndByte(line); ++i)
+            ASSERT_EQ(sci(e, QsciScintillaBase::SCI_GETSTYLEAT, i), expected[i]) << where << ": line " << line + 1;
+}
+
+}  // namespace
+
+// A jump far ahead styles only what is shown; scrolling back, editing in the
+// lines passed over and an END among them all still give the right colours.
+TEST(SyntaxColouring, JumpsFarAheadStyleOnlyWhatIsShown) {
+    clearSettings();
+    Harness h;
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        switch (i % 5) {
+        case 0: text += "* comment " + std::to_string(i) + "\n"; break;
+        case 1: text += "L" + std::to_string(i) + "  X = SPAN('a') :S(L1)F(\n"; break;
+        case 2: text += "+      L2)\n"; break;
+        case 3: text += "        Y = 'open\n"; break;
+        default: text += "        Z = &TRIM 12\n"; break;
+        }
+    }
+    h.writeFile("big.sno", text);
+    h.window->syntaxColouring()->setOn(true);
+    h.open("big.sno");
+    h.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
+    Editor* e = h.window->editWin();
+    e->setFocus();
+    expectShownLinesRight(e, "top");
+    QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+    expectShownLinesRight(e, "end");
+    // Far less than the whole text was styled: the middle was passed over.
+    EXPECT_EQ(sci(e, QsciScintillaBase::SCI_GETSTYLEAT, e->lineStartByte(20000)), 0);
+    e->gotoLine(20000);
+    expectShownLinesRight(e, "middle");
+    // An edit inside the lines passed over: an END there makes the rest data.
+    e->setCaretByte(e->lineStartByte(10000));
+    QTest::keyClicks(e, "END\r");
+    expectShownLinesRight(e, "after END");
+    QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+    expectShownLinesRight(e, "end after END");
+    EXPECT_EQ(sci(e, QsciScintillaBase::SCI_GETSTYLEAT, e->length() - 3), int(SnobolStyle::Data));
+    e->gotoLine(15000);
+    expectShownLinesRight(e, "data in the middle");
+    // Taking the END away again.
+    e->setSelectionBytes(e->lineStartByte(10000), e->lineStartByte(10001));
+    QTest::keyClick(e, Qt::Key_Delete);
+    e->gotoLine(30000);
+    expectShownLinesRight(e, "code again");
+    e->gotoLine(5000);
+    expectShownLinesRight(e, "before the edit");
+    h.window->document()->setModified(false);
+}
