@@ -19,6 +19,7 @@ namespace {
 enum ItemData { LineRole = Qt::UserRole, ColumnRole, OtherFileRole };
 constexpr int kShownRows = 6;
 constexpr size_t kRawLines = 20;
+constexpr size_t kMaxListed = 1000;  // diagnostics listed; a flood of them is counted
 
 QString fromBytes(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -72,7 +73,8 @@ void TTMainForm::checkFinished(const CheckResult& result) {
     const std::string_view output(result.output.constData(), static_cast<size_t>(result.output.size()));
     const QString folder = QFileInfo(checkedFile_).absolutePath();
     const std::vector<Diagnostic> diagnostics = parseDiagnostics(output);
-    for (const Diagnostic& d : diagnostics) {
+    for (size_t i = 0; i < std::min(diagnostics.size(), kMaxListed); ++i) {
+        const Diagnostic& d = diagnostics[i];
         const QString file = fromBytes(d.file);
         const bool here = isSource(file, checkedFile_, folder);
         const QString place = here ? QString::number(d.line)
@@ -83,6 +85,8 @@ void TTMainForm::checkFinished(const CheckResult& result) {
         item->setData(ColumnRole, d.column);
         if (!here) item->setData(OtherFileRole, file);
     }
+    if (diagnostics.size() > kMaxListed)
+        errorListBox_->addItem(QStringLiteral("(%1 more errors are not listed.)").arg(diagnostics.size() - kMaxListed));
     const bool failed = result.crashed || result.exitCode != 0;
     if (diagnostics.empty() && failed && !result.timedOut) {
         // Nothing recognised: what the system said is shown as it stands.

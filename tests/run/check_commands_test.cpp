@@ -190,11 +190,14 @@ TEST(Check, HugeOutputIsCappedAndCounted) {
     h.open("prog.sno");
     check(h);
     QListWidget* list = h.window->errorListBox();
-    // Whole lines of 18 bytes, one cut short (not a diagnostic), and the count of the rest.
-    const int kept = SnobolCheck::kDefaultOutputCap / 18 + 1;
-    ASSERT_EQ(list->count(), kept);
+    // Whole lines of 18 bytes and one cut short (no diagnostic) are kept; a
+    // thousand are listed, the rest counted, and so are the bytes not kept.
+    const int diagnostics = SnobolCheck::kDefaultOutputCap / 18;
+    ASSERT_EQ(list->count(), 1002);
     EXPECT_EQ(list->item(0)->text(), "1: flood");
-    EXPECT_EQ(list->item(kept - 1)->text(),
+    EXPECT_EQ(list->item(999)->text(), "1: flood");
+    EXPECT_EQ(list->item(1000)->text(), QStringLiteral("(%1 more errors are not listed.)").arg(diagnostics - 1000));
+    EXPECT_EQ(list->item(1001)->text(),
               QStringLiteral("(%1 more bytes of output were not read.)").arg(3000000 - SnobolCheck::kDefaultOutputCap));
 }
 
