@@ -1,6 +1,7 @@
 // GUI tests: one QApplication for all of them, the window on scripted seams.
 #include <QApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
@@ -44,5 +45,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // The user's own configuration is never touched: settings go to a test folder.
+    QStandardPaths::setTestModeEnabled(true);
     return RUN_ALL_TESTS();
 }

@@ -28,6 +28,8 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     buildLayout();
     document_ = new SourceDocument(editWin_, std::move(readDocument), this);
     buildMenus();
+    buildCheck();
+    buildLanguageSupport();
     guarded([this] { FormCreate(); });
 }
 
@@ -91,6 +93,7 @@ void TTMainForm::buildLayout() {
     errorListBox_ = new QListWidget(PairSplitter1->lowerSide());
     errorListBox_->setObjectName(QStringLiteral("errorListBox"));
     PairSplitter1->lowerSide()->layout()->addWidget(errorListBox_);
+    setTabOrder(editWin_, errorListBox_);  // then the error list below it
 
     column->addWidget(Panel1);
     column->addWidget(Panel2, 1);
@@ -157,6 +160,8 @@ void TTMainForm::buildMenus() {
                 &TTMainForm::replaceMenuItemClick);
     addMenuItem(edit, "undoMenuItem", QStringLiteral("&Undo"), none, &TTMainForm::undoMenuItemClick);
     addMenuItem(edit, "selectAllMenu", QStringLiteral("&Select All"), none, &TTMainForm::selectAllMenuClick);
+    addMenuItem(edit, "gotoLineMenuItem", QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                &TTMainForm::gotoLineMenuItemClick);
 
     QMenu* tools = menu("MenuItem3", "&Tools");
     addMenuItem(tools, "setCommandLineArgsClick", QStringLiteral("&Set Command-Line..."), none,
@@ -172,6 +177,11 @@ void TTMainForm::buildMenus() {
                 &TTMainForm::chooseSystemMenuItemClick);
     addMenuItem(tools, "ShowChosenInterp", QStringLiteral("Show Chosen S&ystem"), none,
                 &TTMainForm::ShowChosenInterpClick);
+    addMenuItem(tools, "checkProgramMenuItem", QStringLiteral("Check &Program"), QKeySequence(Qt::CTRL | Qt::Key_F9),
+                &TTMainForm::checkProgramClick);
+    colouringAction_ = addMenuItem(tools, "syntaxColouringMenuItem", QStringLiteral("Syntax C&olouring"), none,
+                                   &TTMainForm::syntaxColouringClick);
+    colouringAction_->setCheckable(true);
 
     QMenu* help = menu("MenuItem4", "&Help");
     addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);

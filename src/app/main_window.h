@@ -14,6 +14,7 @@
 #include "tools/core/pretty_printer.h"
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QAction;
 
@@ -22,6 +23,10 @@ namespace travik {
 class Editor;
 class FindDialog;
 class PairSplitter;
+class SnobolCheck;
+class SyntaxColouring;
+class BracketMatcher;
+struct CheckResult;
 
 class TTMainForm : public QMainWindow {
     Q_OBJECT
@@ -99,6 +104,17 @@ public:
     void showCommLineArgsMenuClick();
     void ClearCLAClick();
 
+    // Checking the program and going to a line.
+    void checkProgramClick();
+    /// Goes to the place an item of the error list names.
+    void errorListBoxActivate(QListWidgetItem* item);
+    void gotoLineMenuItemClick();
+    SnobolCheck* snobolCheck() const { return check_; }
+    /// Turns syntax colouring on or off and remembers the choice for the next start.
+    void syntaxColouringClick();
+    SyntaxColouring* syntaxColouring() const { return colouring_; }
+    PairSplitter* pairSplitter() const { return PairSplitter1; }
+
     // Source tools.
     void newUnitppClick();
     void doPrettyPrint();
@@ -118,6 +134,9 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void readSettings();
+    void buildCheck();
+    void buildLanguageSupport();
+    void checkFinished(const CheckResult& result);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
     /// Writes the editor's lines to a file in the document's line-break style.
@@ -143,6 +162,10 @@ private:
     FileDialogSetup OpenDialog, SaveDialog, OpenDialogExe;
     FindDialog* FindDialog1 = nullptr;
     FindDialog* ReplaceDialog1 = nullptr;
+    SnobolCheck* check_ = nullptr;
+    QString checkedFile_;  // the source the running check was started on
+    SyntaxColouring* colouring_ = nullptr;
+    QAction* colouringAction_ = nullptr;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

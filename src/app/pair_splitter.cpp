@@ -22,6 +22,11 @@ void PairSplitter::setPosition(int pixels) {
     layoutPanes();
 }
 
+void PairSplitter::showLowerSide(int pixels) {
+    const int lowerHeight = height() - position_ - kBarHeight;
+    if (lowerHeight < pixels) setPosition(std::max(0, height() - kBarHeight - pixels));
+}
+
 void PairSplitter::resizeEvent(QResizeEvent*) { layoutPanes(); }
 
 void PairSplitter::layoutPanes() {

@@ -15,6 +15,9 @@ public:
     QWidget* lowerSide() const { return lower_; }
     int position() const { return position_; }
     void setPosition(int pixels);
+    /// Moves the bar up so that the lower pane is at least pixels high
+    /// (as far as the height allows); a taller lower pane stays as it is.
+    void showLowerSide(int pixels);
 
 protected:
     void resizeEvent(QResizeEvent*) override;

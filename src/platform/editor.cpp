@@ -148,6 +148,7 @@ void Editor::applyFont(int points) {
     send(SCI_STYLESETBOLD, STYLE_LINENUMBER, 0);
     numberDigits_ = 0;  // the digits' width changed with the font
     updateNumberMarginWidth();
+    emit stylesReset();
 }
 
 void Editor::updateNumberMarginWidth() {
@@ -162,9 +163,9 @@ void Editor::updateNumberMarginWidth() {
 }
 
 void Editor::loadFileBytes(std::string_view fileBytes) {
-    // No style bytes: the text is never coloured, and the document needs half the memory.
-    auto* loader = reinterpret_cast<ILoader*>(
-        send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16, SC_DOCUMENTOPTION_STYLES_NONE));
+    // No style bytes unless the text is coloured: the document needs half the memory.
+    auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16,
+                                                   keepsStyles_ ? 0 : SC_DOCUMENTOPTION_STYLES_NONE));
     // Until it becomes the document, the loader is released on every way out.
     auto release = [](ILoader* pending) { pending->Release(); };
     std::unique_ptr<ILoader, decltype(release)> pending(loader, release);
@@ -202,6 +203,42 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     send(SCI_GOTOPOS, 0);
     send(SCI_SETSCROLLWIDTH, 1);  // grows again with the longest line shown
     updateNumberMarginWidth();
+}
+
+void Editor::setKeepsStyles(bool on) {
+    keepsStyles_ = on;
+    const bool hasStyles = !(send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
+    if (hasStyles == on) return;
+    // A document's options are fixed when it is made: the text moves to a new one.
+    std::vector<std::pair<intptr_t, intptr_t>> marks;  // line, marker set
+    for (auto line = send(SCI_MARKERNEXT, 0, -1); line >= 0; line = send(SCI_MARKERNEXT, line + 1, -1))
+        marks.emplace_back(line, send(SCI_MARKERGET, line));
+    const intptr_t anchor = send(SCI_GETANCHOR), caret = send(SCI_GETCURRENTPOS);
+    const intptr_t firstLine = send(SCI_GETFIRSTVISIBLELINE), xOffset = send(SCI_GETXOFFSET);
+    // Through a loader, as Open does: the text goes in without edits or notices.
+    const std::string_view text = textView();
+    auto* loader = reinterpret_cast<ILoader*>(
+        send(SCI_CREATELOADER, text.size(), on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE));
+    if (!loader) throw std::bad_alloc();
+    if (!text.empty() && loader->AddData(text.data(), static_cast<ptrdiff_t>(text.size())) != SC_STATUS_OK) {
+        loader->Release();
+        throw std::bad_alloc();
+    }
+    void* doc = loader->ConvertToDocument();
+    if (!doc) throw std::bad_alloc();
+    const intptr_t mask = send(SCI_GETMODEVENTMASK);
+    send(SCI_SETMODEVENTMASK, 0);
+    send(SCI_SETDOCPOINTER, 0, doc);
+    send(SCI_RELEASEDOCUMENT, 0, doc);
+    applyDocumentSettings();
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    send(SCI_SETSAVEPOINT);
+    for (const auto& [line, set] : marks) send(SCI_MARKERADDSET, line, set);
+    send(SCI_SETMODEVENTMASK, mask);
+    send(SCI_SETSEL, anchor, caret);
+    send(SCI_SETFIRSTVISIBLELINE, firstLine);
+    send(SCI_SETXOFFSET, xOffset);
 }
 
 std::string_view Editor::textView() {
@@ -517,6 +554,10 @@ void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
 int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
 
 void Editor::gotoLine(int line) { send(SCI_GOTOLINE, static_cast<uintptr_t>(line)); }
+
+size_t Editor::lineStartByte(int line) { return static_cast<size_t>(send(SCI_POSITIONFROMLINE, line)); }
+
+size_t Editor::lineEndByte(int line) { return static_cast<size_t>(send(SCI_GETLINEENDPOSITION, line)); }
 
 std::string Editor::selectedBytes() { return std::string(rangeView(selectionStartByte(), selectionEndByte())); }
 

@@ -56,6 +56,9 @@ public:
     void setCaretByte(size_t position);
     int caretLine();
     void gotoLine(int line);
+    /// Byte offsets where a 0-based line starts and where its text ends (before its line break).
+    size_t lineStartByte(int line);
+    size_t lineEndByte(int line);
     std::string selectedBytes();
     /// Replaces the selection as one undoable edit; the caret ends after it.
     void replaceSelectedBytes(std::string_view text);
@@ -68,6 +71,12 @@ public:
 
     int pointSize();
     void setPointSize(int points);
+
+    /// Whether documents keep a style byte per text byte (needed to colour
+    /// the text; off, they take half the memory). Switching moves the shown
+    /// text, marks, selection and scroll into a new document; its undo
+    /// history starts afresh.
+    void setKeepsStyles(bool on);
 
     void toggleBookmark(int number);
     void gotoBookmark(int number);
@@ -84,6 +93,8 @@ public:
 signals:
     /// The text was changed by an edit (typing, a command, undo); loading does not count.
     void edited();
+    /// The font was set again, which gave every style the default look.
+    void stylesReset();
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -166,6 +177,7 @@ private:
     };
     std::vector<KeptMark> keptMarks_;  // ascending lines
     int numberDigits_ = 0;
+    bool keepsStyles_ = false;
     QByteArray fontFamily_;
 };
 

@@ -79,7 +79,8 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"findMenuItem", "Find     Ctrl+f...", QKeySequence("Ctrl+F")},
           {"replaceMenuItem", "Replace  Ctrl+r", QKeySequence("Ctrl+R")},
           {"undoMenuItem", "Undo", {}},
-          {"selectAllMenu", "Select All", {}}}},
+          {"selectAllMenu", "Select All", {}},
+          {"gotoLineMenuItem", "Go to Line...", QKeySequence("Ctrl+G")}}},
         {"MenuItem3", "Tools",
          {{"setCommandLineArgsClick", "Set Command-Line...", {}},
           {"showCommLineArgsMenu", "Show Command Line", {}},
@@ -87,7 +88,9 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"biggerTextmenuItem", "Bigger Text", {}},
           {"smallerTextMenuItem", "Smaller Text", {}},
           {"chooseSystemMenuItem", "Choose Snobol System", {}},
-          {"ShowChosenInterp", "Show Chosen System", {}}}},
+          {"ShowChosenInterp", "Show Chosen System", {}},
+          {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
+          {"syntaxColouringMenuItem", "Syntax Colouring", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };
     const auto bar = h.window->menuBar()->actions();

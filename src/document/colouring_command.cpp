@@ -1,0 +1,36 @@
+// Syntax colouring, off unless the user asks for it; the choice is kept in
+// the user's own configuration. Matching brackets are shown either way.
+#include <QAction>
+#include <QSettings>
+
+#include "app/main_window.h"
+#include "platform/bracket_matcher.h"
+#include "platform/editor.h"
+#include "platform/snobol_lexer_qsci.h"
+
+namespace travik {
+
+namespace {
+
+constexpr auto kColouringKey = "view/syntaxColouring";
+
+QSettings userSettings() { return QSettings(QStringLiteral("Travik"), QStringLiteral("Travik")); }
+
+}  // namespace
+
+void TTMainForm::buildLanguageSupport() {
+    colouring_ = new SyntaxColouring(editWin_);
+    const bool on = userSettings().value(QLatin1String(kColouringKey), false).toBool();
+    colouringAction_->setChecked(on);
+    colouring_->setOn(on);
+    new BracketMatcher(editWin_);
+}
+
+void TTMainForm::syntaxColouringClick() {
+    const bool on = colouringAction_->isChecked();
+    colouring_->setOn(on);
+    QSettings settings = userSettings();
+    settings.setValue(QLatin1String(kColouringKey), on);
+}
+
+}  // namespace travik

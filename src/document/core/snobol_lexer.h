@@ -1,0 +1,57 @@
+// What Travik knows of SNOBOL4's lexical shape, one line at a time: comment,
+// control and continuation lines by their first column, labels, strings,
+// numbers, keywords, built-in functions and patterns, the goto field, and the
+// END line after which everything is data. Colouring and bracket matching
+// share it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace travik {
+
+/// What each byte of a line is.
+enum class SnobolStyle : uint8_t {
+    Default = 0,  ///< blanks, operators, names the lexer does not know
+    Comment,      ///< a line with '*' in column 1
+    Control,      ///< a line with '-' in column 1 (-INCLUDE, -LIST, ...)
+    Continuation, ///< the '+' or '.' in column 1 of a continuation line
+    Label,        ///< the label in column 1
+    String,       ///< a literal in either quote, with its quotes
+    Number,       ///< an integer or a real
+    Keyword,      ///< &ANCHOR, &TRIM, ...
+    Builtin,      ///< a built-in function or pattern (BREAK, SPAN, ...)
+    Goto,         ///< the ':' of the goto field, S, F and the goto's brackets
+    GotoLabel,    ///< a label named in the goto field
+    End,          ///< the END label
+    Data,         ///< the lines after END
+};
+constexpr int kSnobolStyleCount = static_cast<int>(SnobolStyle::Data) + 1;
+
+/// What a line leaves for the next one: whether END has been passed, and
+/// whether the statement is inside its goto field (for continuation lines).
+struct SnobolLineState {
+    bool afterEnd = false;
+    bool inGoto = false;
+
+    /// The state as a small number (a line state of the editor) and back.
+    int toInt() const { return (afterEnd ? 1 : 0) | (inGoto ? 2 : 0); }
+    static SnobolLineState fromInt(int v) { return {(v & 1) != 0, (v & 2) != 0}; }
+    bool operator==(const SnobolLineState&) const = default;
+};
+
+/// Styles one line (without its line break): writes line.size() styles to
+/// styles, one per byte, and returns the state for the next line.
+SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, SnobolStyle* styles);
+
+/// Whether a name (any case) is a built-in function or pattern.
+bool isSnobolBuiltin(std::string_view name);
+
+/// Whether a style is part of a statement's code, where brackets count:
+/// not a string, comment, control line or data.
+inline bool isCodeStyle(SnobolStyle s) {
+    return s != SnobolStyle::String && s != SnobolStyle::Comment && s != SnobolStyle::Control &&
+           s != SnobolStyle::Data;
+}
+
+}  // namespace travik

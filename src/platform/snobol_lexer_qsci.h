@@ -1,0 +1,66 @@
+// Syntax colouring of SNOBOL4 in the editor: QScintilla asks for the lines it
+// is about to show, and the core lexer styles them, each line starting from
+// the state the line before left (kept as the editor's line state).
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+#include <vector>
+
+#include "document/core/snobol_lexer.h"
+
+namespace travik {
+
+class Editor;
+
+class SnobolQsciLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    explicit SnobolQsciLexer(QObject* parent = nullptr);
+    const char* language() const override { return "SNOBOL4"; }
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    /// Styles the whole lines that hold bytes start..end. Far ahead of the
+    /// styled text (a jump to the end) it styles from a statement shortly
+    /// before the shown lines and leaves the lines between as a gap.
+    void styleText(int start, int end) override;
+    /// Styles the shown lines that lie in the gap (after a scroll back into it).
+    void styleShownGap();
+
+private:
+    long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    long lineStart(long line) const;
+    /// Styles lines first..last, the first starting in state.
+    void styleLines(long first, long last, SnobolLineState state);
+    /// The state line starts in; inside or just after the gap it is worked out
+    /// from the state before the gap.
+    SnobolLineState stateBefore(long line);
+    /// The nearest line at or before line (not before floor) that starts a
+    /// statement, or -1 within the lines looked at.
+    long statementStart(long line, long floor) const;
+    /// Forgets the part of the gap that an edit (which moves the editor's
+    /// styled end back) made part of the unstyled text.
+    void reconcileGap();
+
+    std::vector<SnobolStyle> styles_;  // reused between calls
+    long gapFirst_ = -1, gapEnd_ = -1;  // lines [gapFirst_, gapEnd_) counted as styled but skipped
+};
+
+/// Turns colouring on and off for one editor. Off, the editor is exactly as
+/// without it: no lexer, documents without style bytes, the default look.
+class SyntaxColouring : public QObject {
+    Q_OBJECT
+public:
+    explicit SyntaxColouring(Editor* editor);
+    bool isOn() const { return on_; }
+    void setOn(bool on);
+
+private:
+    void applyColours();
+
+    Editor* editor_;
+    SnobolQsciLexer* lexer_;
+    bool on_ = false;
+};
+
+}  // namespace travik

@@ -1,0 +1,79 @@
+#include "run/snobol_check.h"
+
+#include <QProcess>
+#include <QTimer>
+
+namespace travik {
+
+SnobolCheck::SnobolCheck(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (!process_) return;
+        result_.timedOut = true;
+        process_->kill();
+    });
+}
+
+SnobolCheck::~SnobolCheck() { stop(); }
+
+void SnobolCheck::stop() {
+    if (!process_) return;
+    QProcess* process = process_;
+    process_ = nullptr;
+    timer_->stop();
+    process->disconnect(this);
+    process->kill();
+    process->waitForFinished(1000);
+    delete process;
+}
+
+void SnobolCheck::start(const QString& program, const QString& source, const QString& folder) {
+    stop();
+    result_ = CheckResult();
+    process_ = new QProcess(this);
+    process_->setProgram(program);
+    process_->setArguments({QStringLiteral("-b"), QStringLiteral("-n"), source});
+    process_->setWorkingDirectory(folder);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process_, &QProcess::readyReadStandardOutput, this, &SnobolCheck::readOutput);
+    connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        readOutput();
+        result_.exitCode = exitCode;
+        result_.crashed = status == QProcess::CrashExit;
+        done();
+    });
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || !process_) return;
+        result_.startFailure = process_->errorString();
+        done();
+    });
+    process_->start();
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        result_.started = true;
+        timer_->start(timeLimitMs_);
+    }
+}
+
+void SnobolCheck::readOutput() {
+    if (!process_) return;
+    const QByteArray bytes = process_->readAllStandardOutput();
+    const qint64 room = std::max<qint64>(0, outputCap_ - result_.output.size());
+    const qint64 kept = std::min<qint64>(room, bytes.size());
+    result_.output.append(bytes.constData(), kept);
+    result_.droppedBytes += bytes.size() - kept;
+}
+
+void SnobolCheck::done() {
+    QProcess* process = process_;
+    process_ = nullptr;
+    timer_->stop();
+    if (process) {
+        process->disconnect(this);
+        process->deleteLater();
+    }
+    const CheckResult result = result_;
+    emit finished(result);
+}
+
+}  // namespace travik

@@ -1,0 +1,59 @@
+// Runs the SNOBOL system on a source file to compile it only, without a shell
+// or a console: its output is gathered (bounded), a time limit ends it, and
+// the window goes on handling events meanwhile.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QProcess;
+class QTimer;
+
+namespace travik {
+
+struct CheckResult {
+    bool started = false;
+    QString startFailure;    ///< why the system could not be started
+    QByteArray output;       ///< standard output and error, the first outputCap bytes
+    qint64 droppedBytes = 0; ///< output beyond the cap, counted and dropped
+    bool timedOut = false;   ///< ended by the time limit
+    bool crashed = false;    ///< ended by a signal (also after a time-out)
+    int exitCode = 0;
+};
+
+class SnobolCheck : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeLimitMs = 10000;
+    static constexpr qint64 kDefaultOutputCap = 1 << 20;
+
+    explicit SnobolCheck(QObject* parent = nullptr);
+    ~SnobolCheck() override;
+
+    void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    int timeLimit() const { return timeLimitMs_; }
+    void setOutputCap(qint64 bytes) { outputCap_ = bytes; }
+
+    /// Starts "program -b -n source" in folder with empty standard input;
+    /// a check still running is ended first. finished() reports the outcome,
+    /// also when the program cannot be started.
+    void start(const QString& program, const QString& source, const QString& folder);
+    bool isRunning() const { return process_ != nullptr; }
+
+signals:
+    void finished(const travik::CheckResult& result);
+
+private:
+    void readOutput();
+    void done();
+    void stop();
+
+    QProcess* process_ = nullptr;
+    QTimer* timer_ = nullptr;
+    CheckResult result_;
+    int timeLimitMs_ = kDefaultTimeLimitMs;
+    qint64 outputCap_ = kDefaultOutputCap;
+};
+
+}  // namespace travik

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/core/snobol_lexer.h"
+
+using namespace travik;
+
+namespace {
+
+// One letter per byte: . default, * comment, - control, + continuation,
+// L label, s string, n number, k keyword, b built-in, g goto, l goto label,
+// E end, d data.
+std::string picture(std::string_view line, SnobolLineState& state) {
+    std::vector<SnobolStyle> styles(line.size(), static_cast<SnobolStyle>(0xff));
+    state = lexSnobolLine(line, state, styles.data());
+    std::string out;
+    for (SnobolStyle s : styles) out += static_cast<int>(s) < kSnobolStyleCount ? ".*-+LsnkbglEd"[static_cast<int>(s)] : '?';
+    return out;
+}
+
+}  // namespace
+
+TEST(SnobolLexer, RealLines) {
+    struct Case {
+        const char* line;
+        const char* styles;
+    };
+    // A program read line by line: each line's state comes from the one before.
+    const Case program[] = {
+        {"* Count the words of the input", "******************************"},
+        {"-INCLUDE 'lib.inc'", "------------------"},
+        {"        &TRIM = 1", "........kkkkk...n"},
+        {"        WORD = BREAK(' ') SPAN(' ')", "...............bbbbb.sss..bbbb.sss."},
+        {"LOOP    LINE = INPUT                   :F(DONE)", "LLLL...........bbbbb...................gggllllg"},
+        {"        LINE WORD =                    :S(LOOP)F(DONE)", ".......................................gggllllgggllllg"},
+        {"        N = N + 1.5E3 + 12 - 'it''s'", "................nnnnn...nn...sssssss"},
+        {"        OUTPUT = \"say 'hi'\"       :(LOOP)", "........bbbbbb...ssssssssss.......ggllllg"},
+        {"        X = 'open", "............sssss"},
+        {"        P = ARB LEN(2) . V", "............bbb.bbb.n....."},
+        {"        P = ARB", "............bbb"},
+        {"+           RPOS(0)    :<CODE>", "+...........bbbb.n.....ggllllg"},
+        {"        Y = F(1) :S(", "..............n..ggg"},
+        {".      END)", "+......lllg"},
+        {"        x = span('a') :s(loop) ;  y = len(1)", "............bbbb.sss..gggllllg........bbb.n."},
+        {"DONE    output = eq(n, 0) 'none'", "LLLL....bbbbbb...bb....n..ssssss"},
+        {"end     start", "EEE.........."},
+        {"data after END: (not code) 'x", "ddddddddddddddddddddddddddddd"},
+        {"* still data", "dddddddddddd"},
+    };
+    SnobolLineState state;
+    for (const Case& c : program) EXPECT_EQ(picture(c.line, state), c.styles) << c.line;
+    EXPECT_TRUE(state.afterEnd);
+}
+
+TEST(SnobolLexer, StateCarriesOnlyWhatTheNextLineNeeds) {
+    SnobolLineState s;
+    picture("        X = Y :(", s);
+    EXPECT_TRUE(s.inGoto);
+    EXPECT_EQ(SnobolLineState::fromInt(s.toInt()), s);
+    picture("* a comment keeps the statement going", s);
+    EXPECT_TRUE(s.inGoto);
+    picture("NEXT  X = 1", s);  // a new statement
+    EXPECT_FALSE(s.inGoto);
+    picture("END", s);
+    EXPECT_TRUE(s.afterEnd);
+    EXPECT_EQ(SnobolLineState::fromInt(s.toInt()), s);
+    SnobolLineState fresh;
+    EXPECT_EQ(picture("ENDING  X = 1", fresh), "LLLLLL......n");
+    EXPECT_FALSE(fresh.afterEnd);
+}
+
+TEST(SnobolLexer, BuiltinsInAnyCase) {
+    for (const char* name : {"BREAK", "span", "Arbno", "lgt", "DEFINE", "TABLE", "notany", "SUCCEED"})
+        EXPECT_TRUE(isSnobolBuiltin(name)) << name;
+    for (const char* name : {"", "BREAKS", "SPA", "LOOP", "BREAKXYZW1", "END"}) EXPECT_FALSE(isSnobolBuiltin(name)) << name;
+}
