@@ -10,6 +10,7 @@
 #include <new>
 
 #include "document/core/find_engine.h"
+#include "document/core/indentation.h"
 #include "document/core/text.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
@@ -564,6 +565,24 @@ void Editor::blockIndent(bool indent) {
     send(SCI_ENDUNDOACTION);
 }
 
+TextEncoding Editor::encoding() const {
+    return send(SCI_GETCODEPAGE) == SC_CP_UTF8 ? TextEncoding::Utf8 : TextEncoding::Latin1;
+}
+
+bool Editor::newLineKeepingIndent() {
+    if (isReadOnly() || send(SCI_GETSELECTIONS) != 1) return false;
+    const auto start = static_cast<size_t>(send(SCI_GETSELECTIONSTART));
+    const auto lineStart = static_cast<size_t>(send(SCI_POSITIONFROMLINE, send(SCI_LINEFROMPOSITION, start)));
+    const std::string indent =
+        indentationAfter(rangeView(lineStart, start), encoding(), static_cast<int>(send(SCI_GETTABWIDTH)));
+    if (indent.empty()) return false;
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_NEWLINE);
+    send(SCI_ADDTEXT, indent.size(), indent.data());
+    send(SCI_ENDUNDOACTION);
+    return true;
+}
+
 std::vector<int> Editor::markerLines(int marker) {
     std::vector<int> lines;
     for (intptr_t line = send(SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
@@ -609,6 +628,11 @@ void Editor::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
         if (e->matches(QKeySequence::Undo)) undo();
         else redo();
+        e->accept();
+        return;
+    }
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && newLineKeepingIndent()) {
         e->accept();
         return;
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/core/encoding.h"
+
 namespace travik {
 
 struct LineSpan;
@@ -73,6 +75,9 @@ public:
     void gotoBookmark(int number);
     void blockIndent(bool indent);
 
+    /// How the document's bytes are read as characters (its code page).
+    TextEncoding encoding() const;
+
     /// Lines (0-based, ascending) that carry the marker.
     std::vector<int> markerLines(int marker);
     /// Width in pixels the horizontal scroll bar covers.
@@ -106,6 +111,9 @@ private:
     using QsciScintilla::text;
 
     void applyDocumentSettings();
+    /// Enter that starts the new line with the indentation of the line
+    /// before it, as one undo step; false when Scintilla's own Enter does.
+    bool newLineKeepingIndent();
     void applyFont(int points);
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
