@@ -131,10 +131,15 @@ void TTMainForm::buildMenus() {
     };
     const QKeySequence none;
     QMenu* file = menu("MenuItem1", "&File");
-    addMenuItem(file, "newProgramMenuItem", QStringLiteral("&New Program..."), none, &TTMainForm::newFileClickClick);
-    addMenuItem(file, "openMenuItem", QStringLiteral("&Open..."), none, &TTMainForm::openMenuItemClick);
-    addMenuItem(file, "saveMenuItem", QStringLiteral("&Save"), none, &TTMainForm::saveMenuItemClick);
-    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save &As..."), none, &TTMainForm::saveAsMenuItemClick);
+    // The editor binds none of these keys (Scintilla's own map has no Ctrl+N, O or S).
+    addMenuItem(file, "newProgramMenuItem", QStringLiteral("&New Program..."), QKeySequence(Qt::CTRL | Qt::Key_N),
+                &TTMainForm::newFileClickClick);
+    addMenuItem(file, "openMenuItem", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                &TTMainForm::openMenuItemClick);
+    addMenuItem(file, "saveMenuItem", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                &TTMainForm::saveMenuItemClick);
+    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                &TTMainForm::saveAsMenuItemClick);
     addMenuItem(file, "exitMenuItem", QStringLiteral("E&xit"), none, &TTMainForm::exitMenuItemClick);
 
     QMenu* edit = menu("MenuItem2", "&Edit");
@@ -169,6 +174,12 @@ void TTMainForm::buildMenus() {
     QMenu* help = menu("MenuItem4", "&Help");
     addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);
     addMenuItem(help, "MenuItem5", QStringLiteral("&About..."), none, &TTMainForm::MenuItem5Click);
+
+    // F5 runs the program, as the Run button does.
+    auto* runKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    runKey->setObjectName(QStringLiteral("runKey"));
+    connect(runKey, &QShortcut::activated, this, [this] { guarded([this] { runButtonClick(); }); });
+    if (auto* run = findChild<QPushButton*>(QStringLiteral("runButton"))) run->setToolTip(QStringLiteral("Run (F5)"));
 
     // F10 opens the first menu: from there the arrow keys reach every menu.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
