@@ -7,9 +7,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/pair_splitter.h"
+#include "app/status_bar.h"
 #include "document/find_dialog.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
@@ -107,6 +109,8 @@ void TTMainForm::buildLayout() {
     connect(ReplaceDialog1, &FindDialog::find, this, [this] { guarded([this] { ReplaceDialog1Find(); }); });
     connect(ReplaceDialog1, &FindDialog::replace, this, [this] { guarded([this] { ReplaceDialog1Replace(); }); });
 
+    new CaretStatus(editWin_, statusBar());
+
     move(324, 175);
     made[0]->setFocus();
 }
@@ -185,8 +189,9 @@ void TTMainForm::buildMenus() {
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, MainMenu1, [MainMenu1, file] { MainMenu1->setActiveAction(file->menuAction()); });
 
-    // The client area below the menu bar is 712 by 551 pixels.
-    resize(712, 551 + MainMenu1->sizeHint().height());
+    // The client area below the menu bar is 712 by 551 pixels; the status
+    // bar comes below it.
+    resize(712, 551 + MainMenu1->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void TTMainForm::FormCreate() {

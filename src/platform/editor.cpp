@@ -204,6 +204,7 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     send(SCI_GOTOPOS, 0);
     send(SCI_SETSCROLLWIDTH, 1);  // grows again with the longest line shown
     updateNumberMarginWidth();
+    emit loaded();
 }
 
 std::string_view Editor::textView() {
@@ -517,6 +518,17 @@ size_t Editor::caretByte() { return static_cast<size_t>(send(SCI_GETCURRENTPOS))
 void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
 
 int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
+
+int Editor::caretColumn() { return static_cast<int>(send(SCI_GETCOLUMN, send(SCI_GETCURRENTPOS))); }
+
+std::vector<std::pair<size_t, size_t>> Editor::selectionRanges() {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    const auto count = static_cast<uintptr_t>(send(SCI_GETSELECTIONS));
+    ranges.reserve(count);
+    for (uintptr_t i = 0; i < count; ++i)
+        ranges.emplace_back(send(SCI_GETSELECTIONNSTART, i), send(SCI_GETSELECTIONNEND, i));
+    return ranges;
+}
 
 void Editor::gotoLine(int line) { send(SCI_GOTOLINE, static_cast<uintptr_t>(line)); }
 

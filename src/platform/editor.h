@@ -57,6 +57,10 @@ public:
     /// Moves the caret, without a selection, and scrolls it into view.
     void setCaretByte(size_t position);
     int caretLine();
+    /// The caret's column, counted from 0 in characters, a tab reaching the next tab stop.
+    int caretColumn();
+    /// The selected ranges: one, or one a line for a rectangular selection.
+    std::vector<std::pair<size_t, size_t>> selectionRanges();
     void gotoLine(int line);
     std::string selectedBytes();
     /// Replaces the selection as one undoable edit; the caret ends after it.
@@ -89,6 +93,8 @@ public:
 signals:
     /// The text was changed by an edit (typing, a command, undo); loading does not count.
     void edited();
+    /// A file's text replaced the document (loadFileBytes).
+    void loaded();
 
 protected:
     bool focusNextPrevChild(bool next) override;

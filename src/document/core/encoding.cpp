@@ -1,5 +1,9 @@
 #include "document/core/encoding.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace travik {
 
 namespace {
@@ -55,9 +59,27 @@ TextEncoding detectEncoding(std::string_view bytes) {
 
 size_t characterCount(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Latin1) return bytes.size();
-    size_t continuations = 0;
-    for (const char c : bytes) continuations += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    // Continuation bytes are 10xxxxxx: eight bytes are looked at in one word.
+    size_t continuations = 0, i = 0;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        continuations += static_cast<size_t>(std::popcount(word & kHigh & ~(word << 1)));
+    }
+    for (; i < bytes.size(); ++i) continuations += (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
     return bytes.size() - continuations;
+}
+
+size_t visibleLength(std::string_view bytes, TextEncoding encoding) {
+    size_t pairs = 0;
+    for (size_t at = 1; at < bytes.size(); ++at) {
+        const void* lf = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
+        if (!lf) break;
+        at = static_cast<size_t>(static_cast<const char*>(lf) - bytes.data());
+        pairs += bytes[at - 1] == '\r';
+    }
+    return characterCount(bytes, encoding) - pairs;
 }
 
 std::optional<std::string> fromUtf8(std::string_view utf8, TextEncoding encoding) {

@@ -23,6 +23,10 @@ TextEncoding detectEncoding(std::string_view bytes);
 /// continue a sequence, Latin-1 each byte.
 size_t characterCount(std::string_view bytes, TextEncoding encoding);
 
+/// Number of characters a reader sees in the editor's bytes: characterCount,
+/// with each CR LF line break counting as one.
+size_t visibleLength(std::string_view bytes, TextEncoding encoding);
+
 /// UTF-8 text (as dialogs give it) in a document's encoding; nothing when a
 /// character has no place in it (above U+00FF for Latin-1, or bytes that are
 /// not UTF-8).

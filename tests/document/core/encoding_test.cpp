@@ -33,6 +33,15 @@ TEST(Encoding, ValidUtf8AndWhatIsNot) {
 TEST(Encoding, CountsAndConvertsCharacters) {
     EXPECT_EQ(characterCount("a\xC2\xAC\xE2\x82\xAC", TextEncoding::Utf8), 3u);
     EXPECT_EQ(characterCount("a\xC2\xAC\xE2\x82\xAC", TextEncoding::Latin1), 6u);
+    // Long enough for the word-wise count, with sequences across word edges.
+    std::string long_;
+    for (int i = 0; i < 10; ++i) long_ += "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    EXPECT_EQ(characterCount(long_, TextEncoding::Utf8), 50u);
+    EXPECT_EQ(characterCount(long_, TextEncoding::Latin1), long_.size());
+    EXPECT_EQ(visibleLength("\r\nab\r\n\xC3\xA9\r\n", TextEncoding::Utf8), 6u);
+    EXPECT_EQ(visibleLength("\r\nab\r\n\xC3\xA9\r\n", TextEncoding::Latin1), 7u);
+    EXPECT_EQ(visibleLength("\n\r\r\n", TextEncoding::Utf8), 3u);
+    EXPECT_EQ(visibleLength("", TextEncoding::Utf8), 0u);
 
     EXPECT_EQ(fromUtf8("abc \xC2\xAC \xC3\xA9\xC3\xBF", TextEncoding::Latin1), std::string("abc \xAC \xE9\xFF"));
     EXPECT_EQ(fromUtf8("\xE2\x82\xAC", TextEncoding::Latin1), std::nullopt);  // € is not Latin-1
