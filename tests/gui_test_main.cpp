@@ -1,15 +1,19 @@
 // GUI tests: one QApplication for all of them, the window on scripted seams.
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
+#include "document/recent_files.h"
 #include "platform/editor.h"
 
 namespace travik::testing {
 
 Harness::Harness(const std::string& snobolIni, bool writeIni) : previousDir(QDir::currentPath()) {
     QDir::setCurrent(dir.path());
+    recentFiles::clear();  // each test starts with no recent files
     if (writeIni) writeFile(QStringLiteral("snobol.ini"), snobolIni);
     window = std::make_unique<TTMainForm>(std::make_unique<FakeUi>(script), std::make_unique<FakeShell>(script));
 }
@@ -43,6 +47,14 @@ void Harness::open(const QString& name) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    // The user's own configuration is never touched: settings go to a
+    // folder of the run's own.
+    QTemporaryDir settings;
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("TravikTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("TravikTests"));
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

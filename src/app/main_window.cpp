@@ -13,6 +13,7 @@
 #include "app/pair_splitter.h"
 #include "app/status_bar.h"
 #include "document/find_dialog.h"
+#include "document/recent_files.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "platform/qt_seams.h"
@@ -144,6 +145,12 @@ void TTMainForm::buildMenus() {
                 &TTMainForm::saveMenuItemClick);
     addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                 &TTMainForm::saveAsMenuItemClick);
+    QMenu* recent = file->addMenu(QStringLiteral("&Recent Files"));
+    recent->setObjectName(QStringLiteral("recentFilesMenu"));
+    recent->menuAction()->setObjectName(QStringLiteral("recentFilesMenuItem"));
+    connect(file, &QMenu::aboutToShow, recent,
+            [recent] { recent->menuAction()->setEnabled(!recentFiles::load().isEmpty()); });
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFilesMenu(recent); });
     addMenuItem(file, "exitMenuItem", QStringLiteral("E&xit"), none, &TTMainForm::exitMenuItemClick);
 
     QMenu* edit = menu("MenuItem2", "&Edit");

@@ -70,6 +70,7 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"openMenuItem", "Open...", QKeySequence("Ctrl+O")},
           {"saveMenuItem", "Save", QKeySequence("Ctrl+S")},
           {"saveAsMenuItem", "Save As...", QKeySequence("Ctrl+Shift+S")},
+          {"recentFilesMenuItem", "Recent Files", {}},
           {"exitMenuItem", "Exit", {}}}},
         {"MenuItem2", "Edit",
          {{"cutMenuItem", "Cut  Ctrl+x", QKeySequence("Ctrl+X")},
