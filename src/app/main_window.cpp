@@ -98,7 +98,12 @@ void TTMainForm::buildLayout() {
     column->addWidget(Panel2, 1);
     setCentralWidget(client);
 
-    OpenDialog = {QStringLiteral("OpenDialog"), QString(), QStringLiteral("Sno files  (*.sno)|*.sno"), {}, {}, false};
+    // The first filter is the one selected; the others list every source the desktop opens with Travik.
+    OpenDialog = {QStringLiteral("OpenDialog"), QString(),
+                  QStringLiteral("Sno files  (*.sno)|*.sno|"
+                                 "SNOBOL4 and SPITBOL sources (*.sno *.spt *.sbl *.inc)|*.sno;*.spt;*.sbl;*.inc|"
+                                 "All files (*)|*"),
+                  {}, {}, false};
     SaveDialog = {QStringLiteral("SaveDialog"), QString(), QStringLiteral("Snobol files (*.sno)|*.sno"), {}, {}, true};
     OpenDialogExe = {QStringLiteral("OpenDialogExe"), QString(), QString(), {}, {}, false};
 

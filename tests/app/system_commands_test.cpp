@@ -34,7 +34,7 @@ TEST(Settings, StartUpReadsSnobolIni) {
         ASSERT_EQ(h.script->dialogs.size(), 2u);
         EXPECT_EQ(h.script->dialogs[0].initialDir, "/home/ann/sno");
         EXPECT_EQ(h.script->dialogs[1].objectName, "OpenDialog");
-        EXPECT_EQ(h.script->dialogs[1].filter, "Sno files  (*.sno)|*.sno");
+        EXPECT_TRUE(h.script->dialogs[1].filter.startsWith("Sno files  (*.sno)|*.sno|"));
         EXPECT_EQ(h.script->dialogs[1].initialDir, "/home/ann/sno");
     }
     {
