@@ -581,6 +581,10 @@ TextEncoding Editor::encoding() const {
     return send(SCI_GETCODEPAGE) == SC_CP_UTF8 ? TextEncoding::Utf8 : TextEncoding::Latin1;
 }
 
+void Editor::setEncoding(TextEncoding encoding) {
+    send(SCI_SETCODEPAGE, encoding == TextEncoding::Utf8 ? SC_CP_UTF8 : 0);
+}
+
 bool Editor::newLineKeepingIndent() {
     if (isReadOnly() || send(SCI_GETSELECTIONS) != 1) return false;
     const auto start = static_cast<size_t>(send(SCI_GETSELECTIONSTART));
@@ -645,6 +649,13 @@ void Editor::keyPressEvent(QKeyEvent* e) {
     }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && newLineKeepingIndent()) {
+        e->accept();
+        return;
+    }
+    if (!e->text().isEmpty() && typesText(e) && encoding() == TextEncoding::Latin1 &&
+        std::any_of(e->text().cbegin(), e->text().cend(), [](QChar c) { return c.unicode() > 0xFF; })) {
+        // A Latin-1 document stores a typed character as its one byte; one
+        // that Latin-1 does not hold is not typed (never a "?" in its place).
         e->accept();
         return;
     }

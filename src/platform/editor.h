@@ -81,6 +81,9 @@ public:
 
     /// How the document's bytes are read as characters (its code page).
     TextEncoding encoding() const;
+    /// Shows the document's bytes as UTF-8 (as loading does) or as Latin-1,
+    /// one byte a character; the bytes stay as they are.
+    void setEncoding(TextEncoding encoding);
 
     /// Lines (0-based, ascending) that carry the marker.
     std::vector<int> markerLines(int marker);
