@@ -12,6 +12,8 @@ CaretStatus::CaretStatus(Editor* editor, QStatusBar* bar)
     : QObject(bar), editor_(editor), position_(new QLabel(bar)), selection_(new QLabel(bar)) {
     position_->setObjectName(QStringLiteral("caretPosition"));
     selection_->setObjectName(QStringLiteral("selectionLength"));
+    position_->setContentsMargins(4, 0, 0, 0);
+    selection_->setContentsMargins(16, 0, 0, 0);
     bar->addWidget(position_);
     bar->addWidget(selection_);
     bar->setSizeGripEnabled(true);

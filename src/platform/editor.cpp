@@ -11,6 +11,7 @@
 
 #include "document/core/find_engine.h"
 #include "document/core/indentation.h"
+#include "platform/bookmark_marks.h"
 #include "document/core/text.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
@@ -88,11 +89,6 @@ Editor::Editor(QWidget* parent)
     send(SCI_SETFOLDMARGINCOLOUR, 1, rgb(255, 255, 255));
     send(SCI_SETFOLDMARGINHICOLOUR, 1, rgb(255, 255, 255));
     for (int m = 0; m < 5; ++m) send(SCI_SETMARGINSENSITIVEN, m, 0);
-    for (int b = 0; b < 10; ++b) {
-        send(SCI_MARKERDEFINE, kBookmarkFirst + b, SC_MARK_CHARACTER + '0' + b);
-        send(SCI_MARKERSETFORE, kBookmarkFirst + b, rgb(255, 255, 255));
-        send(SCI_MARKERSETBACK, kBookmarkFirst + b, rgb(0, 0, 160));
-    }
     send(SCI_MARKERDEFINE, kUnsavedMarker, SC_MARK_FULLRECT);
     send(SCI_MARKERSETBACK, kUnsavedMarker, kUnsavedColour);
     send(SCI_MARKERDEFINE, kSavedMarker, SC_MARK_FULLRECT);
@@ -150,6 +146,13 @@ void Editor::applyFont(int points) {
     send(SCI_STYLESETBOLD, STYLE_LINENUMBER, 0);
     numberDigits_ = 0;  // the digits' width changed with the font
     updateNumberMarginWidth();
+    // Each bookmark shows its number, drawn as tall as a line of the new size.
+    const int height = static_cast<int>(send(SCI_TEXTHEIGHT, 0));
+    for (int b = 0; b < 10; ++b) {
+        // QScintilla takes the picture as a QImage, not as Scintilla's raw pixels.
+        const QImage image = bookmarkImage(b, height, QString::fromLatin1(fontFamily_));
+        send(SCI_MARKERDEFINERGBAIMAGE, kBookmarkFirst + b, &image);
+    }
 }
 
 void Editor::updateNumberMarginWidth() {
