@@ -11,8 +11,8 @@
 
 #include "document/core/find_engine.h"
 #include "document/core/indentation.h"
-#include "platform/bookmark_marks.h"
 #include "document/core/text.h"
+#include "platform/bookmark_marks.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an
