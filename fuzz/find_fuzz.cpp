@@ -1,8 +1,10 @@
-// The find engine against a naive search over separately decoded characters.
+// The find engine against a naive search over separately decoded characters,
+// in UTF-8 and in Latin-1 texts, and the encoding helpers it relies on.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "document/core/encoding.h"
 #include "document/core/find_engine.h"
 #include "fuzz_check.h"
 
@@ -71,6 +73,39 @@ std::optional<Match> naiveFind(std::string_view text, size_t from, std::string_v
     return std::nullopt;
 }
 
+// Latin-1: one byte, one character, compared by their Latin-1 upper case.
+std::optional<Match> naiveLatin1Find(std::string_view text, size_t from, std::string_view needle) {
+    if (needle.empty() || from >= text.size()) return std::nullopt;
+    auto up = [](char c) { return latin1Upper(static_cast<unsigned char>(c)); };
+    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && up(text[i + k]) == up(needle[k])) ++k;
+        if (k == needle.size()) return Match{i, k};
+    }
+    return std::nullopt;
+}
+
+void checkEncoding(std::string_view text) {
+    const auto u = units(text, 0);
+    bool valid = true;
+    size_t starts = 0;
+    for (const Unit& unit : u) valid = valid && unit.key < 0x110000;
+    for (const char c : text) starts += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    FUZZ_CHECK(isValidUtf8(text) == valid);
+    FUZZ_CHECK(characterCount(text, TextEncoding::Utf8) == starts);
+    size_t pairs = 0;
+    for (size_t i = 1; i < text.size(); ++i) pairs += text[i] == '\n' && text[i - 1] == '\r';
+    FUZZ_CHECK(visibleLength(text, TextEncoding::Latin1) == text.size() - pairs);
+    // Latin-1 bytes written as UTF-8 come back as the same bytes.
+    std::string utf8;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) utf8 += c;
+        else utf8 += static_cast<char>(0xC0 | (b >> 6)), utf8 += static_cast<char>(0x80 | (b & 0x3F));
+    }
+    FUZZ_CHECK(fromUtf8(utf8, TextEncoding::Latin1) == std::string(text));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,5 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(edit.start == start && edit.end == copied);
         FUZZ_CHECK(edit.text == expected);
     }
+
+    if (!matchCase) {
+        const auto latin1 = findForward(text, from, needle, false, TextEncoding::Latin1);
+        const auto naive = naiveLatin1Find(text, from, needle);
+        FUZZ_CHECK(latin1.has_value() == naive.has_value());
+        if (latin1) FUZZ_CHECK(latin1->start == naive->start && latin1->length == naive->length);
+    }
+    checkEncoding(text);
     return 0;
 }

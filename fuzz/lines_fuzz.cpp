@@ -1,6 +1,8 @@
-// The line model: file lines, editor text and back, in every line-break style.
+// The line model: file lines, editor text and back, in every line-break
+// style; and the indentation Enter gives after each line.
 #include <string>
 
+#include "document/core/indentation.h"
 #include "document/core/text.h"
 #include "fuzz_check.h"
 
@@ -14,6 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string pieces;
     toEditorTextPieces(bytes, [&](std::string_view piece) { pieces += piece; });
     FUZZ_CHECK(pieces == editor);
+
+    // Enter's indentation is blanks and tabs only: the line's own leading
+    // ones, or blanks alone.
+    for (const std::string_view line : lines) {
+        for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Latin1}) {
+            const std::string indent = indentationAfter(line, encoding, 4);
+            FUZZ_CHECK(indent.find_first_not_of(" \t") == std::string::npos);
+            if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) FUZZ_CHECK(line.substr(0, indent.size()) == indent);
+            else FUZZ_CHECK(indent.find('\t') == std::string::npos);
+        }
+    }
 
     // The editor shows the file's lines, except that one empty line is an empty editor.
     const auto shown = editorLines(editor);

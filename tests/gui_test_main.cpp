@@ -2,15 +2,19 @@
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
+#include "document/recent_files.h"
 #include "platform/editor.h"
 
 namespace travik::testing {
 
 Harness::Harness(const std::string& snobolIni, bool writeIni) : previousDir(QDir::currentPath()) {
     QDir::setCurrent(dir.path());
+    recentFiles::clear();  // each test starts with no recent files
     if (writeIni) writeFile(QStringLiteral("snobol.ini"), snobolIni);
     window = std::make_unique<TTMainForm>(std::make_unique<FakeUi>(script), std::make_unique<FakeShell>(script));
 }
@@ -44,8 +48,15 @@ void Harness::open(const QString& name) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    // The user's own configuration is never touched: settings go to a
+    // folder of the run's own.
+    QTemporaryDir settings;
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("TravikTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("TravikTests"));
     QApplication app(argc, argv);
-    // The user's own configuration is never touched: settings go to a test folder.
-    QStandardPaths::setTestModeEnabled(true);
+    QStandardPaths::setTestModeEnabled(true);  // and no other user folder either
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,8 @@ void describeOptions(QCommandLineParser& parser) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The user's own settings (recent files, colouring) live under this name.
+    QCoreApplication::setOrganizationName(QStringLiteral("Travik"));
     QCoreApplication::setApplicationName(QStringLiteral("Travik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRAVIK_VERSION));
     {

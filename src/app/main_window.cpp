@@ -7,10 +7,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/pair_splitter.h"
+#include "app/status_bar.h"
 #include "document/find_dialog.h"
+#include "document/recent_files.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 #include "platform/qt_seams.h"
@@ -99,7 +102,12 @@ void TTMainForm::buildLayout() {
     column->addWidget(Panel2, 1);
     setCentralWidget(client);
 
-    OpenDialog = {QStringLiteral("OpenDialog"), QString(), QStringLiteral("Sno files  (*.sno)|*.sno"), {}, {}, false};
+    // The first filter is the one selected; the others list every source the desktop opens with Travik.
+    OpenDialog = {QStringLiteral("OpenDialog"), QString(),
+                  QStringLiteral("Sno files  (*.sno)|*.sno|"
+                                 "SNOBOL4 and SPITBOL sources (*.sno *.spt *.sbl *.inc)|*.sno;*.spt;*.sbl;*.inc|"
+                                 "All files (*)|*"),
+                  {}, {}, false};
     SaveDialog = {QStringLiteral("SaveDialog"), QString(), QStringLiteral("Snobol files (*.sno)|*.sno"), {}, {}, true};
     OpenDialogExe = {QStringLiteral("OpenDialogExe"), QString(), QString(), {}, {}, false};
 
@@ -116,6 +124,8 @@ void TTMainForm::buildLayout() {
             activateWindow();
             editWin_->setFocus();
         });
+
+    new CaretStatus(editWin_, statusBar());
 
     move(324, 175);
     made[0]->setFocus();
@@ -141,10 +151,21 @@ void TTMainForm::buildMenus() {
     };
     const QKeySequence none;
     QMenu* file = menu("MenuItem1", "&File");
-    addMenuItem(file, "newProgramMenuItem", QStringLiteral("&New Program..."), none, &TTMainForm::newFileClickClick);
-    addMenuItem(file, "openMenuItem", QStringLiteral("&Open..."), none, &TTMainForm::openMenuItemClick);
-    addMenuItem(file, "saveMenuItem", QStringLiteral("&Save"), none, &TTMainForm::saveMenuItemClick);
-    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save &As..."), none, &TTMainForm::saveAsMenuItemClick);
+    // The editor binds none of these keys (Scintilla's own map has no Ctrl+N, O or S).
+    addMenuItem(file, "newProgramMenuItem", QStringLiteral("&New Program..."), QKeySequence(Qt::CTRL | Qt::Key_N),
+                &TTMainForm::newFileClickClick);
+    addMenuItem(file, "openMenuItem", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                &TTMainForm::openMenuItemClick);
+    addMenuItem(file, "saveMenuItem", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                &TTMainForm::saveMenuItemClick);
+    addMenuItem(file, "saveAsMenuItem", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                &TTMainForm::saveAsMenuItemClick);
+    QMenu* recent = file->addMenu(QStringLiteral("&Recent Files"));
+    recent->setObjectName(QStringLiteral("recentFilesMenu"));
+    recent->menuAction()->setObjectName(QStringLiteral("recentFilesMenuItem"));
+    connect(file, &QMenu::aboutToShow, recent,
+            [recent] { recent->menuAction()->setEnabled(!recentFiles::load().isEmpty()); });
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFilesMenu(recent); });
     addMenuItem(file, "exitMenuItem", QStringLiteral("E&xit"), none, &TTMainForm::exitMenuItemClick);
 
     QMenu* edit = menu("MenuItem2", "&Edit");
@@ -187,12 +208,19 @@ void TTMainForm::buildMenus() {
     addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);
     addMenuItem(help, "MenuItem5", QStringLiteral("&About..."), none, &TTMainForm::MenuItem5Click);
 
+    // F5 runs the program, as the Run button does.
+    auto* runKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    runKey->setObjectName(QStringLiteral("runKey"));
+    connect(runKey, &QShortcut::activated, this, [this] { guarded([this] { runButtonClick(); }); });
+    if (auto* run = findChild<QPushButton*>(QStringLiteral("runButton"))) run->setToolTip(QStringLiteral("Run (F5)"));
+
     // F10 opens the first menu: from there the arrow keys reach every menu.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, MainMenu1, [MainMenu1, file] { MainMenu1->setActiveAction(file->menuAction()); });
 
-    // The client area below the menu bar is 712 by 551 pixels.
-    resize(712, 551 + MainMenu1->sizeHint().height());
+    // The client area below the menu bar is 712 by 551 pixels; the status
+    // bar comes below it.
+    resize(712, 551 + MainMenu1->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void TTMainForm::FormCreate() {

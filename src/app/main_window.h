@@ -66,6 +66,9 @@ public:
     /// Opens a file named on the command line; a relative name is taken from
     /// startDir. A failure shows the error box as Open does.
     void openStartupFile(const QString& file);
+    /// A file chosen from File > Recent Files: Open's steps without its
+    /// dialog; a file that no longer exists is reported and dropped.
+    void openRecentFile(const QString& path);
     void saveMenuItemClick();
     void saveAsMenuItemClick();
     void exitMenuItemClick();
@@ -143,6 +146,8 @@ private:
     void writeEditorLines(const QString& path);
     /// Writes the editor's lines to currentFile and marks the document saved.
     void writeCurrentFile();
+    /// The Recent Files submenu, as the list stands when it opens.
+    void fillRecentFilesMenu(QMenu* menu);
     void findStep(FindDialog* dialog, const QString& caption, bool showNotFound);
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                          void (TTMainForm::*handler)());

@@ -2,6 +2,7 @@
 // Fragments and About.
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 #include <cerrno>
 #include <cstring>
 #include <Qsci/qsciglobal.h>
@@ -114,6 +115,18 @@ void TTMainForm::showHandOverFailure(const QString& failure) {
 
 void TTMainForm::openStartupFile(const QString& file) {
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir(startDir_).absoluteFilePath(file)));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink() && info.absoluteDir().exists()) {
+        // A file still to be written, as editors take it: an empty document
+        // of that name, which the first Save creates. Nothing is lost by
+        // closing it unsaved, so it is not marked as changed.
+        guarded([&] {
+            errorListBox_->clear();
+            newEmptyDocument();
+            setDocumentName(path);
+        });
+        return;
+    }
     guarded([&] { openFile(path); });
 }
 

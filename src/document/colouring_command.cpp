@@ -14,13 +14,11 @@ namespace {
 
 constexpr auto kColouringKey = "view/syntaxColouring";
 
-QSettings userSettings() { return QSettings(QStringLiteral("Travik"), QStringLiteral("Travik")); }
-
 }  // namespace
 
 void TTMainForm::buildLanguageSupport() {
     colouring_ = new SyntaxColouring(editWin_);
-    const bool on = userSettings().value(QLatin1String(kColouringKey), false).toBool();
+    const bool on = QSettings().value(QLatin1String(kColouringKey), false).toBool();
     colouringAction_->setChecked(on);
     colouring_->setOn(on);
     new BracketMatcher(editWin_);
@@ -29,8 +27,7 @@ void TTMainForm::buildLanguageSupport() {
 void TTMainForm::syntaxColouringClick() {
     const bool on = colouringAction_->isChecked();
     colouring_->setOn(on);
-    QSettings settings = userSettings();
-    settings.setValue(QLatin1String(kColouringKey), on);
+    QSettings().setValue(QLatin1String(kColouringKey), on);
 }
 
 }  // namespace travik

@@ -2,9 +2,11 @@
 // and the Edit and view commands that act on the editor directly.
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 
 #include "app/main_window.h"
 #include "document/core/paths.h"
+#include "document/recent_files.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
 
@@ -42,6 +44,7 @@ void TTMainForm::writeEditorLines(const QString& path) {
 void TTMainForm::writeCurrentFile() {
     writeEditorLines(currentFile());
     document_->markSaved();
+    recentFiles::add(currentFile());
 }
 
 bool TTMainForm::saveToCurrentFile() {
@@ -109,6 +112,33 @@ void TTMainForm::openFile(const QString& path) {
     setDocumentName(path);
     editWin_->setFocus();
     document_->setModified(true);
+    recentFiles::add(path);
+}
+
+void TTMainForm::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recentFiles::remove(path);
+        ui_->messageBox(this, QStringLiteral("%1 no longer exists. It has been removed from Recent Files.").arg(path),
+                        QStringLiteral("Recent Files"), IconExclamation);
+        return;
+    }
+    if (!OKtoCloseCurrentDoc()) return;
+    openFile(path);
+}
+
+void TTMainForm::fillRecentFilesMenu(QMenu* menu) {
+    menu->clear();
+    const QStringList files = recentFiles::load();
+    for (int i = 0; i < files.size(); ++i) {
+        QAction* item = menu->addAction(recentFiles::menuCaption(i, files[i]));
+        connect(item, &QAction::triggered, this,
+                [this, path = files[i]] { guarded([this, &path] { openRecentFile(path); }); });
+    }
+    if (files.isEmpty()) return;
+    menu->addSeparator();
+    QAction* clear = menu->addAction(QStringLiteral("&Clear List"));
+    clear->setObjectName(QStringLiteral("clearRecentFiles"));
+    connect(clear, &QAction::triggered, this, [] { recentFiles::clear(); });
 }
 
 void TTMainForm::saveMenuItemClick() { saveDocument(); }

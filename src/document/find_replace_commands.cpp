@@ -15,8 +15,10 @@ namespace {
 // Replace dialog takes up the text last searched in either dialog.
 void prefillFindText(FindDialog* dialog, Editor& editor, const std::string* lastSearched) {
     const std::string_view selected = editor.rangeView(editor.selectionStartByte(), editor.selectionEndByte());
+    const auto size = static_cast<qsizetype>(selected.size());
     if (!selected.empty() && selected.find_first_of("\r\n") == std::string_view::npos)
-        dialog->findEdit()->setText(QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
+        dialog->findEdit()->setText(editor.encoding() == TextEncoding::Latin1 ? QString::fromLatin1(selected.data(), size)
+                                                                              : QString::fromUtf8(selected.data(), size));
     else if (lastSearched && !lastSearched->empty())
         dialog->findEdit()->setText(QString::fromStdString(*lastSearched));
 }
@@ -53,7 +55,7 @@ void TTMainForm::findStep(FindDialog* dialog, const QString& caption, bool showN
     // Only the text after the search position is looked at; Scintilla keeps
     // the part before it where it is.
     const auto found = search_.find(editWin_->rangeView(search_.searchPos(), editWin_->length()),
-                                    dialog->findText(), dialog->matchCase());
+                                    dialog->findText(), dialog->matchCase(), editWin_->encoding());
     if (!found) {
         if (showNotFound) {
             ui_->messageBox(this, QStringLiteral("Text was not found!"), caption, IconExclamation);
@@ -75,9 +77,16 @@ void TTMainForm::ReplaceDialog1Find() {
 }
 
 void TTMainForm::ReplaceDialog1Replace() {
+    // The replacement goes in as the document's own bytes.
+    const auto encoded = fromUtf8(ReplaceDialog1->replaceText(), editWin_->encoding());
+    if (!encoded) {
+        ui_->messageBox(this, QStringLiteral("The replacement text holds characters that a Latin-1 file cannot store."),
+                        QStringLiteral("Replace"), IconExclamation);
+        return;
+    }
+    const std::string& replacement = *encoded;
     if (!search_.lastFindOk()) ReplaceDialog1Find();
     const Selection selected{editWin_->selectionStartByte(), editWin_->selectionEndByte()};
-    const std::string replacement = ReplaceDialog1->replaceText();
     if (!ReplaceDialog1->replaceAllOption()) {
         if (const auto edit = search_.replace(selected, replacement)) editWin_->replaceSelectedBytes(edit->text);
         extendSelection(*editWin_, 0);
@@ -85,7 +94,7 @@ void TTMainForm::ReplaceDialog1Replace() {
     }
 
     ReplaceEdit edit = search_.replaceAll(editWin_->textView(), selected, ReplaceDialog1->findText(), replacement,
-                                          ReplaceDialog1->matchCase());
+                                          ReplaceDialog1->matchCase(), editWin_->encoding());
     if (edit.count) {
         // Only the lines that received a replacement count as changed. They
         // are found first, so that the edit's offsets and its copy of the

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "document/core/encoding.h"
 #include "document/core/paths.h"
 #include "platform/editor.h"
 
@@ -26,7 +27,10 @@ void SourceDocument::load(const QString& path) {
         const std::optional<FileStamp> stamp = fileStamp(path);
         const FileBytes bytes = readFile_(path);
         const LineBreak style = detectLineBreak(bytes, platformLineBreak());
+        const TextEncoding encoding = detectEncoding(bytes);
         editor_->loadFileBytes(bytes);
+        // A file that is not UTF-8 is shown as Latin-1; its bytes stay as loaded.
+        if (encoding != TextEncoding::Utf8) editor_->setEncoding(encoding);
         lineBreak_ = style;
         stampedPath_ = path;
         stamp_ = stamp;

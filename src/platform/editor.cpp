@@ -9,8 +9,10 @@
 #include <new>
 
 #include "document/core/find_engine.h"
+#include "document/core/indentation.h"
 #include "document/core/text.h"
 #include "platform/editor_font.h"
+#include "platform/bookmark_marks.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an
@@ -86,11 +88,6 @@ Editor::Editor(QWidget* parent)
     send(SCI_SETFOLDMARGINCOLOUR, 1, rgb(255, 255, 255));
     send(SCI_SETFOLDMARGINHICOLOUR, 1, rgb(255, 255, 255));
     for (int m = 0; m < 5; ++m) send(SCI_SETMARGINSENSITIVEN, m, 0);
-    for (int b = 0; b < 10; ++b) {
-        send(SCI_MARKERDEFINE, kBookmarkFirst + b, SC_MARK_CHARACTER + '0' + b);
-        send(SCI_MARKERSETFORE, kBookmarkFirst + b, rgb(255, 255, 255));
-        send(SCI_MARKERSETBACK, kBookmarkFirst + b, rgb(0, 0, 160));
-    }
     send(SCI_MARKERDEFINE, kUnsavedMarker, SC_MARK_FULLRECT);
     send(SCI_MARKERSETBACK, kUnsavedMarker, kUnsavedColour);
     send(SCI_MARKERDEFINE, kSavedMarker, SC_MARK_FULLRECT);
@@ -148,6 +145,13 @@ void Editor::applyFont(int points) {
     send(SCI_STYLESETBOLD, STYLE_LINENUMBER, 0);
     numberDigits_ = 0;  // the digits' width changed with the font
     updateNumberMarginWidth();
+    // Each bookmark shows its number, drawn as tall as a line of the new size.
+    const int height = static_cast<int>(send(SCI_TEXTHEIGHT, 0));
+    for (int b = 0; b < 10; ++b) {
+        // QScintilla takes the picture as a QImage, not as Scintilla's raw pixels.
+        const QImage image = bookmarkImage(b, height, QString::fromLatin1(fontFamily_));
+        send(SCI_MARKERDEFINERGBAIMAGE, kBookmarkFirst + b, &image);
+    }
     emit stylesReset();
 }
 
@@ -203,6 +207,7 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     send(SCI_GOTOPOS, 0);
     send(SCI_SETSCROLLWIDTH, 1);  // grows again with the longest line shown
     updateNumberMarginWidth();
+    emit loaded();
 }
 
 void Editor::setKeepsStyles(bool on) {
@@ -553,6 +558,17 @@ void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
 
 int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
 
+int Editor::caretColumn() { return static_cast<int>(send(SCI_GETCOLUMN, send(SCI_GETCURRENTPOS))); }
+
+std::vector<std::pair<size_t, size_t>> Editor::selectionRanges() {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    const auto count = static_cast<uintptr_t>(send(SCI_GETSELECTIONS));
+    ranges.reserve(count);
+    for (uintptr_t i = 0; i < count; ++i)
+        ranges.emplace_back(send(SCI_GETSELECTIONNSTART, i), send(SCI_GETSELECTIONNEND, i));
+    return ranges;
+}
+
 void Editor::gotoLine(int line) { send(SCI_GOTOLINE, static_cast<uintptr_t>(line)); }
 
 size_t Editor::lineStartByte(int line) { return static_cast<size_t>(send(SCI_POSITIONFROMLINE, line)); }
@@ -604,6 +620,28 @@ void Editor::blockIndent(bool indent) {
     send(SCI_ENDUNDOACTION);
 }
 
+TextEncoding Editor::encoding() const {
+    return send(SCI_GETCODEPAGE) == SC_CP_UTF8 ? TextEncoding::Utf8 : TextEncoding::Latin1;
+}
+
+void Editor::setEncoding(TextEncoding encoding) {
+    send(SCI_SETCODEPAGE, encoding == TextEncoding::Utf8 ? SC_CP_UTF8 : 0);
+}
+
+bool Editor::newLineKeepingIndent() {
+    if (isReadOnly() || send(SCI_GETSELECTIONS) != 1) return false;
+    const auto start = static_cast<size_t>(send(SCI_GETSELECTIONSTART));
+    const auto lineStart = static_cast<size_t>(send(SCI_POSITIONFROMLINE, send(SCI_LINEFROMPOSITION, start)));
+    const std::string indent =
+        indentationAfter(rangeView(lineStart, start), encoding(), static_cast<int>(send(SCI_GETTABWIDTH)));
+    if (indent.empty()) return false;
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_NEWLINE);
+    send(SCI_ADDTEXT, indent.size(), indent.data());
+    send(SCI_ENDUNDOACTION);
+    return true;
+}
+
 std::vector<int> Editor::markerLines(int marker) {
     std::vector<int> lines;
     for (intptr_t line = send(SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
@@ -649,6 +687,18 @@ void Editor::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
         if (e->matches(QKeySequence::Undo)) undo();
         else redo();
+        e->accept();
+        return;
+    }
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && newLineKeepingIndent()) {
+        e->accept();
+        return;
+    }
+    if (!e->text().isEmpty() && typesText(e) && encoding() == TextEncoding::Latin1 &&
+        std::any_of(e->text().cbegin(), e->text().cend(), [](QChar c) { return c.unicode() > 0xFF; })) {
+        // A Latin-1 document stores a typed character as its one byte; one
+        // that Latin-1 does not hold is not typed (never a "?" in its place).
         e->accept();
         return;
     }

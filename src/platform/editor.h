@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/core/encoding.h"
+
 namespace travik {
 
 struct LineSpan;
@@ -55,6 +57,10 @@ public:
     /// Moves the caret, without a selection, and scrolls it into view.
     void setCaretByte(size_t position);
     int caretLine();
+    /// The caret's column, counted from 0 in characters, a tab reaching the next tab stop.
+    int caretColumn();
+    /// The selected ranges: one, or one a line for a rectangular selection.
+    std::vector<std::pair<size_t, size_t>> selectionRanges();
     void gotoLine(int line);
     /// Byte offsets where a 0-based line starts and where its text ends (before its line break).
     size_t lineStartByte(int line);
@@ -82,6 +88,12 @@ public:
     void gotoBookmark(int number);
     void blockIndent(bool indent);
 
+    /// How the document's bytes are read as characters (its code page).
+    TextEncoding encoding() const;
+    /// Shows the document's bytes as UTF-8 (as loading does) or as Latin-1,
+    /// one byte a character; the bytes stay as they are.
+    void setEncoding(TextEncoding encoding);
+
     /// Lines (0-based, ascending) that carry the marker.
     std::vector<int> markerLines(int marker);
     /// Width in pixels the horizontal scroll bar covers.
@@ -95,6 +107,8 @@ signals:
     void edited();
     /// The font was set again, which gave every style the default look.
     void stylesReset();
+    /// A file's text replaced the document (loadFileBytes).
+    void loaded();
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -117,6 +131,9 @@ private:
     using QsciScintilla::text;
 
     void applyDocumentSettings();
+    /// Enter that starts the new line with the indentation of the line
+    /// before it, as one undo step; false when Scintilla's own Enter does.
+    bool newLineKeepingIndent();
     void applyFont(int points);
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,

@@ -67,10 +67,11 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
         std::vector<std::tuple<const char*, const char*, QKeySequence>> items;
     } menus[] = {
         {"MenuItem1", "File",
-         {{"newProgramMenuItem", "New Program...", {}},
-          {"openMenuItem", "Open...", {}},
-          {"saveMenuItem", "Save", {}},
-          {"saveAsMenuItem", "Save As...", {}},
+         {{"newProgramMenuItem", "New Program...", QKeySequence("Ctrl+N")},
+          {"openMenuItem", "Open...", QKeySequence("Ctrl+O")},
+          {"saveMenuItem", "Save", QKeySequence("Ctrl+S")},
+          {"saveAsMenuItem", "Save As...", QKeySequence("Ctrl+Shift+S")},
+          {"recentFilesMenuItem", "Recent Files", {}},
           {"exitMenuItem", "Exit", {}}}},
         {"MenuItem2", "Edit",
          {{"cutMenuItem", "Cut  Ctrl+x", QKeySequence("Ctrl+X")},

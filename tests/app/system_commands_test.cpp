@@ -1,7 +1,10 @@
+#include <QFileInfo>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/data_files.h"
+#include "document/core/text.h"
 #include "platform/editor.h"
 
 #include "fake_seams.h"
@@ -34,7 +37,7 @@ TEST(Settings, StartUpReadsSnobolIni) {
         ASSERT_EQ(h.script->dialogs.size(), 2u);
         EXPECT_EQ(h.script->dialogs[0].initialDir, "/home/ann/sno");
         EXPECT_EQ(h.script->dialogs[1].objectName, "OpenDialog");
-        EXPECT_EQ(h.script->dialogs[1].filter, "Sno files  (*.sno)|*.sno");
+        EXPECT_TRUE(h.script->dialogs[1].filter.startsWith("Sno files  (*.sno)|*.sno|"));
         EXPECT_EQ(h.script->dialogs[1].initialDir, "/home/ann/sno");
     }
     {
@@ -144,13 +147,43 @@ TEST(StartupFile, OpensAsOpenDoesAfterItsDialog) {
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
     EXPECT_TRUE(h.script->shown.empty());
 
-    // A missing file ends in the same error box as Open with that file.
+    // A file in a missing folder ends in the same error box as Open with that file.
     Harness viaDialog;
-    viaDialog.window->guarded([&] { viaDialog.open("missing.sno"); });
+    viaDialog.window->guarded([&] { viaDialog.open("nofolder/missing.sno"); });
     Harness viaArgument;
-    viaArgument.window->openStartupFile(viaArgument.path("missing.sno"));
+    viaArgument.window->openStartupFile(viaArgument.path("nofolder/missing.sno"));
     ASSERT_EQ(viaArgument.script->texts("error").size(), 1);
     EXPECT_EQ(viaArgument.script->texts("error"),
               viaDialog.script->texts("error").replaceInStrings(viaDialog.dir.path(), viaArgument.dir.path()));
     EXPECT_TRUE(viaArgument.window->currentFile().isEmpty());
+}
+
+// A file that does not exist yet, in a folder that does, starts an empty
+// document of that name; the first Save creates it.
+TEST(StartupFile, ANewFileIsCreatedByTheFirstSave) {
+    Harness h;
+    h.window->openStartupFile("new.sno");
+    EXPECT_TRUE(h.script->shown.empty());
+    EXPECT_EQ(h.window->currentFile(), h.path("new.sno"));
+    EXPECT_EQ(h.window->windowTitle(), "Travik : [new.sno]");
+    EXPECT_EQ(h.window->editWin()->lineCount(), 0);
+    EXPECT_FALSE(h.window->document()->isModified());
+    EXPECT_FALSE(QFileInfo::exists(h.path("new.sno")));  // nothing written yet
+
+    h.window->show();
+    h.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    h.window->editWin()->setFocus();
+    QTest::keyClicks(h.window->editWin(), "END");
+    QTest::keyClick(h.window->editWin(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(h.script->dialogs.empty());  // saved in place, no Save dialog
+    EXPECT_EQ(h.readFile("new.sno"), "END" + std::string(lineBreakChars(platformLineBreak())));
+    EXPECT_FALSE(h.window->document()->isModified());
+
+    // Closing an untouched new document writes nothing and asks nothing.
+    Harness untouched;
+    untouched.window->openStartupFile("other.sno");
+    EXPECT_TRUE(untouched.window->close());
+    EXPECT_TRUE(untouched.script->shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(untouched.path("other.sno")));
 }

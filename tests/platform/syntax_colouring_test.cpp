@@ -36,7 +36,7 @@ int styleAt(Editor* e, std::string_view what, size_t offset = 0) {
     return stylesOf(e)[at + offset];
 }
 
-void clearSettings() { QSettings("Travik", "Travik").clear(); }
+void clearSettings() { QSettings().clear(); }
 
 // Everything that makes up the editor's look, style by style.
 std::vector<intptr_t> look(Editor* e) {
@@ -123,7 +123,7 @@ TEST(SyntaxColouring, OffByDefaultOnWhenAskedAndRemembered) {
         for (int s : stylesOf(e)) ASSERT_EQ(s, 0);
         for (int s = 1; s < kSnobolStyleCount; ++s) EXPECT_EQ(sci(e, QsciScintillaBase::SCI_STYLEGETFORE, s), 0);
     }
-    EXPECT_FALSE(QSettings("Travik", "Travik").value("view/syntaxColouring").toBool());
+    EXPECT_FALSE(QSettings().value("view/syntaxColouring").toBool());
     clearSettings();
 }
 

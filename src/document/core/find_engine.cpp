@@ -64,14 +64,35 @@ char32_t simpleUpper(char32_t c) {
     return static_cast<char32_t>(static_cast<int32_t>(c) + r.delta);
 }
 
+namespace {
+
+// Case-insensitive search of a Latin-1 text: one byte, one character.
+std::optional<Match> findLatin1(std::string_view text, size_t from, std::string_view needle) {
+    std::string upper(needle);
+    for (char& c : upper) c = static_cast<char>(latin1Upper(static_cast<unsigned char>(c)));
+    const auto first = static_cast<unsigned char>(upper[0]);
+    for (size_t i = from; i + upper.size() <= text.size(); ++i) {
+        if (latin1Upper(static_cast<unsigned char>(text[i])) != first) continue;
+        size_t k = 1;
+        while (k < upper.size() &&
+               latin1Upper(static_cast<unsigned char>(text[i + k])) == static_cast<unsigned char>(upper[k]))
+            ++k;
+        if (k == upper.size()) return Match{i, k};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Match> findForward(std::string_view text, size_t from, std::string_view needle,
-                                 bool matchCase) {
+                                 bool matchCase, TextEncoding encoding) {
     if (needle.empty() || from >= text.size()) return std::nullopt;
     if (matchCase) {
         const size_t p = text.find(needle, from);
         if (p == std::string_view::npos) return std::nullopt;
         return Match{p, needle.size()};
     }
+    if (encoding == TextEncoding::Latin1) return findLatin1(text, from, needle);
     std::vector<char32_t> units;
     for (size_t i = 0, len = 0; i < needle.size(); i += len) units.push_back(upperUnit(decodeAt(needle, i, len)));
 
@@ -87,10 +108,11 @@ std::optional<Match> findForward(std::string_view text, size_t from, std::string
 }
 
 ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view needle,
-                           std::string_view replacement, bool matchCase) {
+                           std::string_view replacement, bool matchCase, TextEncoding encoding) {
     ReplaceEdit edit;
     size_t copied = 0;
-    for (auto m = findForward(text, from, needle, matchCase); m; m = findForward(text, from, needle, matchCase)) {
+    for (auto m = findForward(text, from, needle, matchCase, encoding); m;
+         m = findForward(text, from, needle, matchCase, encoding)) {
         if (edit.count == 0) {
             edit.start = copied = m->start;
             const size_t rest = text.size() - m->start;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/core/encoding.h"
+
 namespace travik {
 
 struct Match {
@@ -19,8 +21,10 @@ struct Match {
 /// matchCase both sides compare by their simple upper-case forms; the match
 /// then covers exactly the text's own bytes, whatever their length. Invalid
 /// UTF-8 bytes match only themselves. An empty needle never matches.
+/// In a Latin-1 text every byte is a character, and the case of Latin-1's
+/// letters is folded byte by byte.
 std::optional<Match> findForward(std::string_view text, size_t from, std::string_view needle,
-                                 bool matchCase);
+                                 bool matchCase, TextEncoding encoding = TextEncoding::Utf8);
 
 /// Replace All in one pass: every match from byte offset from to the end,
 /// each searched for after the previous match in the original text, so that
@@ -34,7 +38,8 @@ struct ReplaceEdit {
     std::vector<size_t> replacedAt;  ///< where each replacement begins in text
 };
 ReplaceEdit replaceAllFrom(std::string_view text, size_t from, std::string_view needle,
-                           std::string_view replacement, bool matchCase);
+                           std::string_view replacement, bool matchCase,
+                           TextEncoding encoding = TextEncoding::Utf8);
 
 /// Lines first..last, counted from 0 at the start of a text.
 struct LineSpan {

@@ -4,10 +4,21 @@
 
 namespace travik {
 
-std::optional<Selection> SearchSession::find(std::string_view rest, std::string_view needle, bool matchCase) {
+namespace {
+
+// The needle in the text's encoding; empty (never found) when it has no place there.
+std::string encodedNeedle(std::string_view needle, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return std::string(needle);
+    return fromUtf8(needle, encoding).value_or(std::string());
+}
+
+}  // namespace
+
+std::optional<Selection> SearchSession::find(std::string_view rest, std::string_view needle, bool matchCase,
+                                             TextEncoding encoding) {
     lastFindOk_ = false;
     if (!needle.empty()) lastSearched_.assign(needle);
-    const auto match = findForward(rest, 0, needle, matchCase);
+    const auto match = findForward(rest, 0, encodedNeedle(needle, encoding), matchCase, encoding);
     if (!match) {
         searchPos_ = 0;
         return std::nullopt;
@@ -37,7 +48,7 @@ std::optional<ReplaceEdit> SearchSession::replace(Selection selected, std::strin
 }
 
 ReplaceEdit SearchSession::replaceAll(std::string_view text, Selection selected, std::string_view needle,
-                                      std::string_view replacement, bool matchCase) {
+                                      std::string_view replacement, bool matchCase, TextEncoding encoding) {
     const bool haveMatch = lastFindOk_ && selected.end > selected.start;
     if (!needle.empty()) lastSearched_.assign(needle);
     size_t from = searchPos_;
@@ -45,7 +56,7 @@ ReplaceEdit SearchSession::replaceAll(std::string_view text, Selection selected,
     lastFindOk_ = false;
     searchPos_ = 0;
 
-    ReplaceEdit rest = replaceAllFrom(text, from, needle, replacement, matchCase);
+    ReplaceEdit rest = replaceAllFrom(text, from, encodedNeedle(needle, encoding), replacement, matchCase, encoding);
     if (!haveMatch) return rest;
 
     // The selected match first, then the unchanged text up to the next match

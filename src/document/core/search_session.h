@@ -38,7 +38,10 @@ public:
     /// Found: the match to select, in offsets of the whole text, and the next
     /// step starts after it. Not found: nothing, and the next step starts at
     /// the top.
-    std::optional<Selection> find(std::string_view rest, std::string_view needle, bool matchCase);
+    /// The needle is the text as typed (UTF-8); in a Latin-1 text it is
+    /// looked for as Latin-1, and one that Latin-1 cannot hold is not found.
+    std::optional<Selection> find(std::string_view rest, std::string_view needle, bool matchCase,
+                                  TextEncoding encoding = TextEncoding::Utf8);
 
     /// Replace of the selection that the last find step made: the edit puts
     /// replacement in place of selected; nothing when no find step selected a
@@ -50,9 +53,11 @@ public:
     /// every match after it and after searchPos(), each searched for in text
     /// as it stands, so that nothing inserted is searched again. One edit of
     /// text (count 0 when there is nothing to replace); the next search
-    /// starts at the top.
+    /// starts at the top. The needle as for find; the replacement is in the
+    /// text's own encoding.
     ReplaceEdit replaceAll(std::string_view text, Selection selected, std::string_view needle,
-                           std::string_view replacement, bool matchCase);
+                           std::string_view replacement, bool matchCase,
+                           TextEncoding encoding = TextEncoding::Utf8);
 
 private:
     size_t searchPos_ = 0;

@@ -83,3 +83,33 @@ TEST(FindEngine, PiecesLinesJoinNeighbouringLines) {
     };
     for (const auto& c : cases) EXPECT_EQ(piecesLines(c.text, c.offsets, c.length), c.expected) << c.text;
 }
+
+// In a Latin-1 text each byte is a character; Latin-1's own letters fold.
+TEST(FindEngine, Latin1FoldsItsLettersByteByByte) {
+    const auto L = TextEncoding::Latin1;
+    const struct {
+        const char *text, *needle;
+        bool found;
+        size_t start;
+    } cases[] = {
+        {"X = \xC4RGER", "\xE4rger", true, 4},     // ÄRGER by ärger
+        {"X = \xE4rger", "\xC4RGER", true, 4},
+        {"\xC3\xA9t\xE9", "\xC9T\xC9", false, 0},  // é is one byte here, never the UTF-8 pair
+        {"a\xC3\xA9t\xE9", "\xA9T\xC9", true, 2},
+        {"\xDF", "SS", false, 0},                  // ß has no capital in Latin-1
+        {"\xFF", "\xDF", false, 0},                // nor ÿ
+        {"\xF7", "\xD7", false, 0},                // ÷ and × are no letters
+        {"\xAC X", "\xAC", true, 0},               // ¬
+    };
+    for (const auto& c : cases) {
+        const auto m = findForward(c.text, 0, c.needle, false, L);
+        ASSERT_EQ(m.has_value(), c.found) << c.text;
+        if (m) {
+            EXPECT_EQ(m->start, c.start) << c.text;
+            EXPECT_EQ(m->length, std::string_view(c.needle).size()) << c.text;
+        }
+    }
+    const ReplaceEdit edit = replaceAllFrom("\xE4 \xC4 a", 0, "\xC4", "\xD6", false, L);
+    EXPECT_EQ(edit.count, 2u);
+    EXPECT_EQ(edit.text, "\xD6 \xD6");
+}

@@ -152,3 +152,19 @@ TEST(SearchSession, ReplaceAllMarksWhereEachReplacementBegins) {
     EXPECT_EQ(s.searchPos(), 0u);
     EXPECT_FALSE(s.lastFindOk());
 }
+
+// The needle comes as typed (UTF-8) and is looked for in the text's encoding.
+TEST(SearchSession, NeedleInTheTextsEncoding) {
+    SearchSession s;
+    const std::string latin1 = "X = '\xAC' ; Y = '\xAC'";
+    const auto found = s.find(latin1, "\xC2\xAC", true, TextEncoding::Latin1);  // ¬
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (Selection{5, 6}));
+    EXPECT_EQ(s.lastSearched(), "\xC2\xAC");  // kept as typed
+    EXPECT_FALSE(s.find(latin1, "\xE2\x82\xAC", true, TextEncoding::Latin1));  // € has no Latin-1 byte
+    EXPECT_EQ(s.searchPos(), 0u);
+    const ReplaceEdit edit = s.replaceAll(latin1, {}, "\xC2\xAC", "~", true, TextEncoding::Latin1);
+    EXPECT_EQ(edit.count, 2u);
+    // The same needle in a UTF-8 text is its own bytes.
+    EXPECT_FALSE(s.find(latin1, "\xC2\xAC", true));
+}
