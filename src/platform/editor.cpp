@@ -148,8 +148,11 @@ void Editor::applyFont(int points) {
     // Each bookmark shows its number, drawn as tall as a line of the new size.
     const int height = static_cast<int>(send(SCI_TEXTHEIGHT, 0));
     for (int b = 0; b < 10; ++b) {
-        // QScintilla takes the picture as a QImage, not as Scintilla's raw pixels.
+        // QScintilla takes the picture as a QImage, not as Scintilla's raw
+        // pixels; Scintilla places it by the size given first.
         const QImage image = bookmarkImage(b, height, QString::fromLatin1(fontFamily_));
+        send(SCI_RGBAIMAGESETWIDTH, static_cast<uintptr_t>(image.width()));
+        send(SCI_RGBAIMAGESETHEIGHT, static_cast<uintptr_t>(image.height()));
         send(SCI_MARKERDEFINERGBAIMAGE, kBookmarkFirst + b, &image);
     }
     emit stylesReset();
