@@ -88,14 +88,13 @@ void TTMainForm::ReplaceDialog1Replace() {
                                           ReplaceDialog1->matchCase());
     if (edit.count) {
         // Only the lines that received a replacement count as changed. They
-        // are found first, so that the edit's offsets and its copy of the
-        // text are gone before the marks take their memory.
+        // are found first, so that the edit's offsets are gone before the
+        // edit takes its memory.
         const std::vector<LineSpan> changed = piecesLines(edit.text, edit.replacedAt, replacement.size());
         std::vector<size_t>().swap(edit.replacedAt);
-        editWin_->replaceRange(edit.start, edit.end, edit.text, false);
+        editWin_->replaceRange(edit.start, edit.end, edit.text, changed);
         const size_t caret = edit.start + edit.text.size();
         std::string().swap(edit.text);
-        editWin_->markChangedSpans(edit.start, changed);
         editWin_->setSelectionBytes(caret, caret);
     }
     extendSelection(*editWin_, 0);
