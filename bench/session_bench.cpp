@@ -94,6 +94,9 @@ void step(const char* name, F&& f) {
     f();
     QApplication::processEvents();  // what the command posted (repaints) is part of it
     report(name, msSince(start));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("# peak after it: %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
 void runSession(TTMainForm& window, const QString& file) {

@@ -43,6 +43,9 @@ public:
     /// The same for a replacement that keeps the number of lines and changes
     /// only the spans' lines, counted from the line that holds byte start.
     void replaceRange(size_t start, size_t end, std::string_view text, const std::vector<LineSpan>& changedLines);
+    /// Edits made between these two calls undo and redo as one step.
+    void beginEditGroup();
+    void endEditGroup();
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
 

@@ -61,6 +61,10 @@ void Editor::replaceRangeAs(size_t start, size_t end, std::string_view text, Lin
     updateNumberMarginWidth();
 }
 
+void Editor::beginEditGroup() { send(SCI_BEGINUNDOACTION); }
+
+void Editor::endEditGroup() { send(SCI_ENDUNDOACTION); }
+
 void Editor::markChangedLines(size_t from, size_t to) {
     marks_.markChanged(static_cast<size_t>(send(SCI_LINEFROMPOSITION, from)),
                        static_cast<size_t>(send(SCI_LINEFROMPOSITION, to)));
