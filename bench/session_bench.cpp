@@ -92,6 +92,7 @@ template <typename F>
 void step(const char* name, F&& f) {
     const auto start = Clock::now();
     f();
+    std::printf("# the command alone: %.1f ms\n", msSince(start));
     QApplication::processEvents();  // what the command posted (repaints) is part of it
     report(name, msSince(start));
     rusage usage{};
