@@ -159,13 +159,17 @@ int main(int argc, char** argv) {
                                 : 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const double beforeApplication = wallClockMs();
     QApplication app(argc, argv);
+    const double application = wallClockMs() - beforeApplication;
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
 
     // As main() does: the window, shown, then the file.
     const auto start = Clock::now();
     TTMainForm window;
+    const double built = msSince(start);
     window.show();
+    const double shown = msSince(start);
     window.openStartupFile(file);
     const double opened = msSince(start);
 
@@ -183,6 +187,8 @@ int main(int argc, char** argv) {
         report("open_idle_ms", msSince(start));
         report("open_in_window_ms", opened);
         if (launched > 0) report("open_process_ms", now - launched);
+        std::printf("# start-up: until main %.1f ms, QApplication %.1f ms, window built %.1f ms, shown %.1f ms\n",
+                    launched > 0 ? beforeApplication - launched : 0.0, application, built, shown - built);
         QTimer::singleShot(0, &window, [&] {
             runSession(window, file);
             // The process ends here: closing the window would ask about the changes.
