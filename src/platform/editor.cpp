@@ -9,6 +9,7 @@
 #include <new>
 
 #include "document/core/text.h"
+#include "platform/editor_accessibility.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an
@@ -47,6 +48,7 @@ Editor::Editor(QWidget* parent)
       directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
       firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
     send(SCI_ADDREFDOCUMENT, 0, firstDocument_);
+    installEditorAccessibility();
     fontFamily_ = QFontDatabase::families().contains(QStringLiteral("Courier New")) ? QByteArray("Courier New")
                                                                                    : QByteArray("Liberation Mono");
     setFocusPolicy(Qt::ClickFocus);  // not a tab stop

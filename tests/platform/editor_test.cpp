@@ -1,5 +1,6 @@
 #include "platform/editor.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -281,4 +282,26 @@ TEST(EditorAdapter, TheGutterShowsTheMarksOfTheLinesInView) {
     e.repaint();
     EXPECT_EQ(e.markersShown(Editor::kUnsavedMarker), Lines({0, 1}));  // the undo changed line 0 again
     EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({299}));
+}
+
+// While no assistive technology listens, the editor's accessibility interface
+// is a plain one (QScintilla's counts every character before the caret at
+// each screen update); once one becomes active, it gets QScintilla's text
+// interface.
+TEST(EditorAdapter, TheTextInterfaceComesWithAnAssistiveTechnology) {
+    ASSERT_FALSE(QAccessible::isActive());
+    Editor e;
+    e.loadFileBytes("X = 1\n");
+    e.show();
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&e);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_EQ(plain->textInterface(), nullptr);
+
+    QAccessible::setActive(true);
+    QAccessibleInterface* full = QAccessible::queryAccessibleInterface(&e);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(full->textInterface(), nullptr);
+    EXPECT_EQ(full->textInterface()->characterCount(), 5);
+    QAccessible::setActive(false);
 }
