@@ -37,6 +37,16 @@ void extendSelection(Editor& editor, size_t count) {
     editor.setSelectionBytes(start, start + count);
 }
 
+// Replace All's pieces: about a megabyte of whole lines from at, or the rest.
+size_t pieceEnd(Editor& editor, size_t at, bool wholeText) {
+    constexpr size_t kPiece = 1 << 20;
+    const size_t length = editor.length();
+    if (wholeText || at >= length || length - at <= kPiece) return length;
+    const std::string_view ahead = editor.rangeView(at + kPiece, length);
+    const size_t lineBreak = ahead.find('\n');
+    return lineBreak == std::string_view::npos ? length : at + kPiece + lineBreak + 1;
+}
+
 }  // namespace
 
 void TTMainForm::findMenuItemClick() {
@@ -93,22 +103,45 @@ void TTMainForm::ReplaceDialog1Replace() {
         return;
     }
 
-    ReplaceEdit edit = search_.replaceAll(editWin_->textView(), selected, ReplaceDialog1->findText(), replacement,
-                                          ReplaceDialog1->matchCase(), editWin_->encoding());
-    if (edit.count) {
-        // Only the lines that received a replacement count as changed. They
-        // are found first, so that the edit's offsets and its copy of the
-        // text are gone before the marks take their memory.
-        const std::vector<LineSpan> changed = piecesLines(edit.text, edit.replacedAt, replacement.size());
-        std::vector<size_t>().swap(edit.replacedAt);
-        editWin_->replaceRange(edit.start, edit.end, edit.text, false);
-        const size_t caret = edit.start + edit.text.size();
-        std::string().swap(edit.text);
-        editWin_->markChangedSpans(edit.start, changed);
-        editWin_->setSelectionBytes(caret, caret);
+    // The text is worked through a piece of whole lines at a time, each
+    // piece replaced as soon as it is worked out, so that no copy of the
+    // whole text is made; all of it is one undo step. A match never spans a
+    // line break unless the find text holds one: then the piece is the text.
+    const std::string needle = ReplaceDialog1->findText();
+    const TextEncoding encoding = editWin_->encoding();
+    // The later pieces are searched for the find text in the document's own
+    // bytes; a text the encoding cannot hold is never found.
+    const std::string encodedNeedle =
+        encoding == TextEncoding::Utf8 ? needle : fromUtf8(needle, encoding).value_or(std::string());
+    const bool wholeText = needle.find_first_of("\r\n") != std::string::npos;
+    size_t count = 0, caret = 0;
+    editWin_->beginEditGroup();
+    // The first piece runs from the top past where the search starts: the
+    // session takes its selected match and its search position there.
+    size_t at = 0;
+    size_t end = pieceEnd(*editWin_, std::max(search_.searchPos(), selected.end), wholeText);
+    ReplaceEdit edit = search_.replaceAll(editWin_->rangeView(0, end), selected, needle, replacement,
+                                          ReplaceDialog1->matchCase(), encoding);
+    for (;;) {
+        if (edit.count) {
+            // Only the lines that received a replacement count as changed.
+            const std::vector<LineSpan> changed = piecesLines(edit.text, edit.replacedAt, replacement.size());
+            editWin_->replaceRange(at + edit.start, at + edit.end, edit.text, changed);
+            count += edit.count;
+            caret = at + edit.start + edit.text.size();
+            end = end + edit.text.size() - (edit.end - edit.start);
+        }
+        at = end;
+        if (at >= editWin_->length()) break;
+        end = pieceEnd(*editWin_, at, wholeText);
+        if (encodedNeedle.empty()) break;
+        edit = replaceAllFrom(editWin_->rangeView(at, end), 0, encodedNeedle, replacement, ReplaceDialog1->matchCase(),
+                              encoding);
     }
+    editWin_->endEditGroup();
+    if (count) editWin_->setSelectionBytes(caret, caret);
     extendSelection(*editWin_, 0);
-    ui_->messageBox(this, QString::number(edit.count) + QStringLiteral("  replacements made."),
+    ui_->messageBox(this, QString::number(count) + QStringLiteral("  replacements made."),
                     QStringLiteral("Replace"), IconInformation);
 }
 

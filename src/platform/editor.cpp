@@ -4,7 +4,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <new>
 
@@ -13,6 +12,7 @@
 #include "document/core/text.h"
 #include "platform/editor_font.h"
 #include "platform/bookmark_marks.h"
+#include "platform/editor_accessibility.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an
@@ -51,6 +51,7 @@ Editor::Editor(QWidget* parent)
       directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
       firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
     send(SCI_ADDREFDOCUMENT, 0, firstDocument_);
+    installEditorAccessibility();
     fontFamily_ = editorFontFamily();
     setFocusPolicy(Qt::StrongFocus);  // a tab stop; Tab inside moves the focus on
     send(SCI_SETWRAPMODE, SC_WRAP_NONE);
@@ -207,6 +208,10 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
     send(SCI_MARKERDELETEALL, static_cast<uintptr_t>(-1));
+    shown_ = Shown();
+    marks_.reset(static_cast<size_t>(send(SCI_GETLINECOUNT)));
+    changeMarksChanged();
+    forgetUndoRecords();
     send(SCI_GOTOPOS, 0);
     send(SCI_SETSCROLLWIDTH, 1);  // grows again with the longest line shown
     updateNumberMarginWidth();
@@ -217,7 +222,11 @@ void Editor::setKeepsStyles(bool on) {
     keepsStyles_ = on;
     const bool hasStyles = !(send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
     if (hasStyles == on) return;
-    // A document's options are fixed when it is made: the text moves to a new one.
+    // A document's options are fixed when it is made: the text moves to a new
+    // one, with its code page, bookmarks, selection and scroll position. The
+    // change marks are the editor's own and stay as they are.
+    hideChangeMarkers();
+    const TextEncoding kept = encoding();
     std::vector<std::pair<intptr_t, intptr_t>> marks;  // line, marker set
     for (auto line = send(SCI_MARKERNEXT, 0, -1); line >= 0; line = send(SCI_MARKERNEXT, line + 1, -1))
         marks.emplace_back(line, send(SCI_MARKERGET, line));
@@ -239,10 +248,13 @@ void Editor::setKeepsStyles(bool on) {
     send(SCI_SETDOCPOINTER, 0, doc);
     send(SCI_RELEASEDOCUMENT, 0, doc);
     applyDocumentSettings();
+    setEncoding(kept);
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
+    forgetUndoRecords();
     for (const auto& [line, set] : marks) send(SCI_MARKERADDSET, line, set);
+    changeMarksChanged();
     send(SCI_SETMODEVENTMASK, mask);
     send(SCI_SETSEL, anchor, caret);
     send(SCI_SETFIRSTVISIBLELINE, firstLine);
@@ -271,281 +283,6 @@ int Editor::lineCount() { return send(SCI_GETLENGTH) == 0 ? 0 : static_cast<int>
 std::string Editor::lineBytes(int line) {
     return std::string(rangeView(static_cast<size_t>(send(SCI_POSITIONFROMLINE, line)),
                                  static_cast<size_t>(send(SCI_GETLINEENDPOSITION, line))));
-}
-
-void Editor::replaceRange(size_t start, size_t end, std::string_view text, bool markLines) {
-    // Bulk edits go without Scintilla's change notices: QScintilla walks the
-    // whole document for each one. The flag and the change marks are kept here.
-    // Lines are compared before the edit, so the old text needs no copy;
-    // with no marks to keep or to set there is nothing to compare for.
-    keepLineMarks(start, end);
-    const bool touchMarks = markLines || !keptMarks_.empty();
-    const LineMatch match = touchMarks ? matchLines(rangeView(start, end), text) : LineMatch();
-    const intptr_t mask = send(SCI_GETMODEVENTMASK);
-    send(SCI_SETMODEVENTMASK, 0);
-    send(SCI_BEGINUNDOACTION);
-    send(SCI_SETTARGETRANGE, start, static_cast<intptr_t>(end));
-    send(SCI_REPLACETARGET, text.size(), reinterpret_cast<intptr_t>(text.data()));
-    send(SCI_ENDUNDOACTION);
-    send(SCI_SETMODEVENTMASK, mask);
-    emit edited();
-    if (touchMarks) restoreLineMarks(start, match, markLines);
-    updateNumberMarginWidth();
-}
-
-void Editor::markChangedLines(size_t from, size_t to) {
-    const int first = static_cast<int>(send(SCI_LINEFROMPOSITION, from));
-    const int last = static_cast<int>(send(SCI_LINEFROMPOSITION, to));
-    for (int line = first; line <= last; ++line) markLineChanged(static_cast<size_t>(line));
-}
-
-void Editor::markLineChanged(size_t line) {
-    const intptr_t marks = send(SCI_MARKERGET, line);
-    if (marks & (1 << kSavedMarker)) send(SCI_MARKERDELETE, line, kSavedMarker);
-    if (!(marks & (1 << kUnsavedMarker))) send(SCI_MARKERADD, line, kUnsavedMarker);
-}
-
-void Editor::markChangedSpans(size_t start, const std::vector<LineSpan>& spans) {
-    const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, start));
-    for (const LineSpan& span : spans)
-        for (size_t l = first + span.first; l <= first + span.last; ++l) markLineChanged(l);
-}
-
-void Editor::markChangesSaved() {
-    for (int line = static_cast<int>(send(SCI_MARKERNEXT, 0, 1 << kUnsavedMarker)); line >= 0;
-         line = static_cast<int>(send(SCI_MARKERNEXT, line + 1, 1 << kUnsavedMarker))) {
-        send(SCI_MARKERDELETE, line, kUnsavedMarker);
-        send(SCI_MARKERADD, line, kSavedMarker);
-    }
-    send(SCI_SETSAVEPOINT);
-}
-
-void Editor::undo() { undoRedo(SCI_UNDO); }
-
-void Editor::redo() { undoRedo(SCI_REDO); }
-
-void Editor::undoRedo(unsigned message) {
-    // The notices after each step would make QScintilla copy the undone text
-    // and convert it to UTF-16 (a whole document for a Pretty or Replace All).
-    // The notices before each step say as much: where the step acts, what it
-    // removes and how long its insertion is; the last step is done at the end.
-    const intptr_t mask = send(SCI_GETMODEVENTMASK);
-    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-    send(message);
-    send(SCI_SETMODEVENTMASK, mask);
-    finishUndoStep();
-    updateNumberMarginWidth();
-}
-
-void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
-    const auto from = static_cast<size_t>(position);
-    const auto size = static_cast<size_t>(length);
-    const bool undoRedo = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
-    if (undoRedo && (type & (SC_MOD_BEFOREDELETE | SC_MOD_BEFOREINSERT))) {
-        const bool secondHalf = (type & SC_MOD_BEFOREINSERT) && undoStep_.pending && undoStep_.position == from &&
-                                undoStep_.inserted == 0;
-        if (!secondHalf) {
-            finishUndoStep();
-            undoStep_.pending = true;
-            undoStep_.position = from;
-            undoStep_.removedLines = lineHashes({});  // nothing removed: one empty line
-            undoStep_.inserted = 0;
-            // Deleting lines merges their marks into the line above: keep them.
-            keepLineMarks(from, (type & SC_MOD_BEFOREDELETE) ? from + size : from);
-        }
-        if (type & SC_MOD_BEFOREDELETE) undoStep_.removedLines = lineHashes(rangeView(from, from + size));
-        else undoStep_.inserted = size;
-        emit edited();
-        return;
-    }
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
-    emit edited();
-    if (undoRedo && undoStep_.pending) {
-        // Done once its insertion is in, or with the undo's last part.
-        if ((type & SC_MOD_INSERTTEXT) || (type & SC_LASTSTEPINUNDOREDO)) finishUndoStep();
-    } else {
-        finishUndoStep();
-        markChangedLines(from, (type & SC_MOD_INSERTTEXT) ? from + size : from);
-    }
-    if (linesAdded != 0) updateNumberMarginWidth();
-}
-
-void Editor::finishUndoStep() {
-    if (!undoStep_.pending) return;
-    undoStep_.pending = false;
-    const size_t at = undoStep_.position;
-    restoreLineMarks(at, matchLines(undoStep_.removedLines, rangeView(at, at + undoStep_.inserted)), true);
-    undoStep_.removedLines = std::vector<uint64_t>();
-}
-
-void Editor::keepLineMarks(size_t from, size_t to) {
-    keptMarks_.clear();
-    const auto first = send(SCI_LINEFROMPOSITION, from);
-    const auto last = send(SCI_LINEFROMPOSITION, to);
-    // Counted first: a whole document's marks in one block, not in doublings.
-    size_t count = 0;
-    for (auto line = send(SCI_MARKERNEXT, first, -1); line >= 0 && line <= last;
-         line = send(SCI_MARKERNEXT, line + 1, -1))
-        ++count;
-    keptMarks_.reserve(count);
-    for (auto line = send(SCI_MARKERNEXT, first, -1); line >= 0 && line <= last;
-         line = send(SCI_MARKERNEXT, line + 1, -1))
-        keptMarks_.push_back({static_cast<uint32_t>(line - first), static_cast<uint32_t>(send(SCI_MARKERGET, line))});
-}
-
-namespace {
-
-// Walks the lines of a text: each piece runs up to and with its line break.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : text_(text) {}
-    std::string_view next() {
-        const size_t end = text_.find('\n', at_);
-        const size_t stop = end == std::string_view::npos ? text_.size() : end + 1;
-        const std::string_view line = text_.substr(at_, stop - at_);
-        at_ = stop;
-        done_ = end == std::string_view::npos;
-        return line;
-    }
-    /// Whether next() gave the last line.
-    bool done() const { return done_; }
-    /// Taken from the back: the last line, then the one before, and so on.
-    std::string_view previous() {
-        const size_t end = back_;
-        const size_t limit = atLast_ ? end : end - 1;  // the line without its own line break
-        atLast_ = false;
-        const size_t lineBreak = limit == 0 ? std::string_view::npos : text_.rfind('\n', limit - 1);
-        back_ = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
-        return text_.substr(back_, end - back_);
-    }
-    void fromBack() {
-        back_ = text_.size();
-        atLast_ = true;
-    }
-
-private:
-    std::string_view text_;
-    size_t at_ = 0, back_ = 0;
-    bool atLast_ = false, done_ = false;
-};
-
-// The lines of a text by their hashes: each piece as LineCursor gives it.
-class HashCursor {
-public:
-    explicit HashCursor(const std::vector<uint64_t>& hashes) : hashes_(&hashes) {}
-    uint64_t next() { return (*hashes_)[at_++]; }
-    bool done() const { return at_ == hashes_->size(); }
-    uint64_t previous() { return (*hashes_)[--back_]; }
-    void fromBack() { back_ = hashes_->size(); }
-    size_t lines() const { return hashes_->size(); }
-
-private:
-    const std::vector<uint64_t>* hashes_;
-    size_t at_ = 0, back_ = 0;
-};
-
-uint64_t lineHash(std::string_view line) { return std::hash<std::string_view>{}(line); }
-
-// The lines of a text as they stand.
-class TextCursor : public LineCursor {
-public:
-    explicit TextCursor(std::string_view text) : LineCursor(text), text_(text) {}
-    size_t lines() const { return static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1; }
-
-private:
-    std::string_view text_;
-};
-
-// A text's lines hashed as they are read, to be compared with a HashCursor's.
-class HashingCursor : public TextCursor {
-public:
-    using TextCursor::TextCursor;
-    uint64_t next() { return lineHash(TextCursor::next()); }
-    uint64_t previous() { return lineHash(TextCursor::previous()); }
-};
-
-}  // namespace
-
-// How the lines of a replaced text (before) match those of its replacement
-// (after). The lines around the replaced text are the same in both, so line
-// i of each text is the piece before its i-th line break. Each cursor is
-// copied fresh for each walk.
-template <typename Before, typename After>
-Editor::LineMatch Editor::matchLineSequences(const Before& oldLines, const After& newLines) {
-    LineMatch match;
-    {
-        Before before = oldLines;
-        After after = newLines;
-        while (!before.done() && !after.done()) match.differs.push_back(before.next() != after.next());
-        if (before.done() && after.done()) {
-            match.oldLines = match.newLines = match.differs.size();
-            return match;
-        }
-    }
-    match.differs = std::vector<bool>();
-    match.oldLines = oldLines.lines();
-    match.newLines = newLines.lines();
-    const size_t m = match.oldLines, n = match.newLines;
-    Before before = oldLines;
-    After after = newLines;
-    // Otherwise the lines that kept their place are the common lines at the start and at the end.
-    while (match.head < std::min(m, n) && before.next() == after.next()) ++match.head;
-    before.fromBack();
-    after.fromBack();
-    // The first line follows the text before the edit, the others a line
-    // break: only two first lines, or two later lines, can be the same.
-    while (match.tail < std::min(m, n) - std::max<size_t>(match.head, 1) && before.previous() == after.previous())
-        ++match.tail;
-    return match;
-}
-
-Editor::LineMatch Editor::matchLines(std::string_view oldText, std::string_view newText) {
-    return matchLineSequences(TextCursor(oldText), TextCursor(newText));
-}
-
-std::vector<uint64_t> Editor::lineHashes(std::string_view text) {
-    std::vector<uint64_t> hashes;
-    hashes.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    for (HashingCursor lines(text); !lines.done();) hashes.push_back(lines.next());
-    return hashes;
-}
-
-Editor::LineMatch Editor::matchLines(const std::vector<uint64_t>& oldLines, std::string_view newText) {
-    return matchLineSequences(HashCursor(oldLines), HashingCursor(newText));
-}
-
-void Editor::restoreLineMarks(size_t position, const LineMatch& match, bool markChanges) {
-    const size_t m = match.oldLines, n = match.newLines, head = match.head, tail = match.tail;
-    // The old lines are asked for in ascending order, so the kept marks are
-    // read front to back.
-    size_t kept = 0;
-    auto keptMark = [&](size_t j) -> intptr_t {
-        while (kept < keptMarks_.size() && keptMarks_[kept].line < j) ++kept;
-        return kept < keptMarks_.size() && keptMarks_[kept].line == j ? keptMarks_[kept].mask : 0;
-    };
-    const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, position));
-    intptr_t nextMarked = send(SCI_MARKERNEXT, first, -1);
-    for (size_t i = 0; i < n; ++i) {
-        size_t j = i;  // the line's place in the old text
-        bool changed;
-        if (m == n) changed = match.differs[i];
-        else if (i < head) changed = false;
-        else if (i >= n - tail) j = i + m - n, changed = false;
-        else changed = true;
-        // A line in the middle takes the marks of the old line in its place, if any.
-        const bool hadLine = changed && m != n ? j < m - tail : j < m;
-        intptr_t mask = hadLine && !keptMarks_.empty() ? keptMark(j) : 0;
-        if (changed && markChanges) mask = (mask & ~(intptr_t{1} << kSavedMarker)) | (intptr_t{1} << kUnsavedMarker);
-        // Scintilla is asked only about lines that have marks or should.
-        const auto at = static_cast<intptr_t>(first + i);
-        if (nextMarked >= 0 && nextMarked < at) nextMarked = send(SCI_MARKERNEXT, at, -1);
-        const bool hasMarks = nextMarked == at;
-        if (!hasMarks && mask == 0) continue;
-        if (hasMarks && send(SCI_MARKERGET, at) == mask) continue;
-        if (hasMarks) send(SCI_MARKERDELETE, at, -1);
-        if (mask) send(SCI_MARKERADDSET, at, mask);
-    }
-    keptMarks_.clear();
 }
 
 size_t Editor::selectionStartByte() { return static_cast<size_t>(send(SCI_GETSELECTIONSTART)); }
@@ -643,14 +380,6 @@ bool Editor::newLineKeepingIndent() {
     send(SCI_ADDTEXT, indent.size(), indent.data());
     send(SCI_ENDUNDOACTION);
     return true;
-}
-
-std::vector<int> Editor::markerLines(int marker) {
-    std::vector<int> lines;
-    for (intptr_t line = send(SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
-         line = send(SCI_MARKERNEXT, static_cast<uintptr_t>(line) + 1, 1 << marker))
-        lines.push_back(static_cast<int>(line));
-    return lines;
 }
 
 int Editor::scrollWidth() { return static_cast<int>(send(SCI_GETSCROLLWIDTH)); }

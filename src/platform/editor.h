@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "document/core/encoding.h"
+#include "document/core/line_marks.h"
 
 namespace travik {
-
-struct LineSpan;
 
 class Editor : public QsciScintilla {
     Q_OBJECT
@@ -39,13 +38,17 @@ public:
     int lineCount();
     std::string lineBytes(int line);
 
-    /// Replaces bytes [start, end) as one undoable edit; marks the lines
-    /// whose text changed unless markLines is false. Lines keep their marks.
-    void replaceRange(size_t start, size_t end, std::string_view text, bool markLines = true);
+    /// Replaces bytes [start, end) as one undoable edit and marks the lines
+    /// whose text changed. Lines keep their marks.
+    void replaceRange(size_t start, size_t end, std::string_view text);
+    /// The same for a replacement that keeps the number of lines and changes
+    /// only the spans' lines, counted from the line that holds byte start.
+    void replaceRange(size_t start, size_t end, std::string_view text, const std::vector<LineSpan>& changedLines);
+    /// Edits made between these two calls undo and redo as one step.
+    void beginEditGroup();
+    void endEditGroup();
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
-    /// Marks lines as changed: each span counts its lines from the one that holds byte start.
-    void markChangedSpans(size_t start, const std::vector<LineSpan>& spans);
 
     /// Turns the marks of unsaved changed lines into saved ones.
     void markChangesSaved();
@@ -94,12 +97,17 @@ public:
     /// one byte a character; the bytes stay as they are.
     void setEncoding(TextEncoding encoding);
 
-    /// Lines (0-based, ascending) that carry the marker.
+    /// Lines (0-based, ascending) that carry the marker; for the change
+    /// marks, every line of the document that has one.
     std::vector<int> markerLines(int marker);
+    /// Lines whose gutter shows the marker now: change marks are shown only
+    /// for the lines in view.
+    std::vector<int> markersShown(int marker);
     /// Width in pixels the horizontal scroll bar covers.
     int scrollWidth();
 
     enum Markers { kBookmarkFirst = 0, kUnsavedMarker = 10, kSavedMarker = 11 };
+    static constexpr int kBookmarkMask = 0x3FF;
     enum Margins { kBookmarkMargin, kNumberMargin, kChangeMargin, kSeparatorMargin, kFoldMargin };
 
 signals:
@@ -113,6 +121,7 @@ signals:
 protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -138,26 +147,23 @@ private:
     void updateNumberMarginWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
+    void replaceRangeAs(size_t start, size_t end, std::string_view text, LineChange change);
     /// Marks the lines of the pending undo or redo step, once it is done.
     void finishUndoStep();
-    /// Keeps the marks of the lines holding bytes from..to before an edit
+    /// Keeps the bookmarks of the lines holding bytes from..to before an edit
     /// replaces them (Scintilla merges a deleted line's marks into the line above).
-    void keepLineMarks(size_t from, size_t to);
-    /// How the lines of a replaced text match those of its replacement: line
-    /// by line when their number is the same, else the common first and last lines.
-    struct LineMatch {
-        size_t oldLines = 0, newLines = 0, head = 0, tail = 0;
-        std::vector<bool> differs;  // per line, when the counts are the same
-    };
-    static LineMatch matchLines(std::string_view oldText, std::string_view newText);
-    /// The same, for a replaced text known by the hashes of its lines.
-    static LineMatch matchLines(const std::vector<uint64_t>& oldLines, std::string_view newText);
-    static std::vector<uint64_t> lineHashes(std::string_view text);
-    template <typename Before, typename After>
-    static LineMatch matchLineSequences(const Before& oldLines, const After& newLines);
-    /// After a replacement at position: gives the kept marks back to the lines
-    /// and, if markChanges, marks the lines whose text differs.
-    void restoreLineMarks(size_t position, const LineMatch& match, bool markChanges);
+    void keepBookmarks(size_t from, size_t to);
+    /// After a replacement from line first: the kept bookmarks go to the lines
+    /// that took the places of theirs.
+    void restoreBookmarks(size_t first, const LineChange& change);
+    /// The change marks of the lines in view go to Scintilla's markers; the
+    /// others have none.
+    void showChangeMarkers();
+    /// Takes the change markers off the gutter, before an edit moves lines.
+    void hideChangeMarkers();
+    /// Drops the records that undo and redo read the marks from (the undo history went).
+    void forgetUndoRecords();
+    void changeMarksChanged();
     // Scintilla's direct function takes pointer-sized arguments; QScintilla's
     // SendScintilla takes long, which cannot carry a pointer on 64-bit Windows.
     using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
@@ -168,29 +174,45 @@ private:
     }
 
     void undoRedo(unsigned message);
-    /// Marks one line as changed since the last save.
-    void markLineChanged(size_t line);
 
     DirectFunction direct_ = nullptr;
     void* directPointer_ = nullptr;
     // The document QScintilla's own handle names; kept alive while this
     // editor shows documents of its own, so the handle never dangles.
     void* firstDocument_ = nullptr;
+    // Change marks of every line; Scintilla shows those of the lines in view.
+    LineMarks marks_;
+    unsigned marksVersion_ = 0;
+    struct Shown {
+        intptr_t top = -1, rows = 0;
+        unsigned version = 0;
+        std::vector<intptr_t> lines;  // lines that carry a change marker
+    } shown_;
+    // The replacements made through replaceRange, in the order of the undo
+    // history; the first `bulkDone_` are done, the rest can be redone. Their
+    // undo and redo mark the lines from this record.
+    struct BulkEdit {
+        size_t position, oldLength, newLength;
+        LineChange change;
+    };
+    std::vector<BulkEdit> bulk_;
+    size_t bulkDone_ = 0;
     // An undo or redo step is a deletion, an insertion, or a deletion and an
     // insertion at the same place (a replaced range). Scintilla's notices
     // before each part give where and how much; the lines are marked once
-    // the step is done, by comparing the lines it removed with the text now
-    // there. The removed lines are kept as hashes, 8 bytes a line where a
-    // copy of a whole document's text would be all of it.
+    // the step is done: from the record of a replaceRange, else by comparing
+    // the lines it removed (kept when short) with the text now there.
     struct UndoStep {
-        bool pending = false;
+        bool pending = false, redo = false;
         size_t position = 0;
-        std::vector<uint64_t> removedLines;  // hash of each line of the removed text
-        size_t inserted = 0;  // length of the inserted text
+        size_t removed = 0, removedLines = 1;
+        bool keptText = true;
+        std::string removedText;
+        size_t inserted = 0;
     } undoStep_;
     struct KeptMark {
         uint32_t line;  // offset from the first line of the edit
-        uint32_t mask;  // Scintilla has 32 markers
+        uint32_t mask;
     };
     std::vector<KeptMark> keptMarks_;  // ascending lines
     int numberDigits_ = 0;

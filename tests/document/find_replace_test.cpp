@@ -314,3 +314,35 @@ TEST(FindReplaceKeys, TheDialogMovesOffTheMatchItFinds) {
     EXPECT_EQ(f.e->selectedBytes(), "TARGET");
     EXPECT_FALSE(f.find->frameGeometry().intersects(f.e->lineScreenRect(f.e->selectionStartByte())));
 }
+
+// A text of several megabytes is replaced a piece at a time: the result, the
+// count, the changed lines and the single undo step are those of one pass.
+TEST(FindReplace, ReplaceAllOnALargeTextIsOnePassAndOneUndoStep) {
+    std::string text, expected;
+    std::vector<int> changed;
+    for (int n = 0; n < 120'000; ++n) {
+        const std::string line = n % 3 ? "        X = Y + " + std::to_string(n) : "        N = N + " + std::to_string(n);
+        text += line + "\r\n";
+        expected += (n % 3 ? line : "        TOKEN = TOKEN + " + std::to_string(n)) + "\r\n";
+        if (n % 3 == 0) changed.push_back(n);
+    }
+    text += "END";
+    expected += "ETOKEND";
+    changed.push_back(120'000);
+    FindFixture f(text);
+    f.h.window->replaceMenuItemClick();
+    f.setReplace("N", "TOKEN");
+    f.replace->matchCaseBox()->setChecked(true);
+    f.replace->replaceAllButton()->click();
+    EXPECT_EQ(f.boxes().last(), "Replace|80001  replacements made.|64");
+    EXPECT_TRUE(f.e->textBytes() == expected);
+    EXPECT_EQ(f.e->markerLines(Editor::kUnsavedMarker), changed);
+    f.e->markChangesSaved();
+    f.h.window->undoMenuItemClick();
+    EXPECT_TRUE(f.e->textBytes() == text);
+    EXPECT_EQ(f.e->markerLines(Editor::kUnsavedMarker), changed);
+    EXPECT_EQ(f.e->markerLines(Editor::kSavedMarker), std::vector<int>());
+    f.e->redo();
+    EXPECT_TRUE(f.e->textBytes() == expected);
+    EXPECT_EQ(f.e->markerLines(Editor::kUnsavedMarker), changed);
+}

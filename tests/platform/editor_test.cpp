@@ -1,5 +1,6 @@
 #include "platform/editor.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -247,4 +248,63 @@ TEST(EditorAdapter, PrettyAndItsUndoMarkOnlyTheLinesTheyChange) {
     EXPECT_EQ(e.textBytes(), before);
     EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), changed);
     EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines());
+}
+
+// The gutter shows the change marks of the lines in view, in their colours'
+// markers, and follows a scroll and an edit that moves lines.
+TEST(EditorAdapter, TheGutterShowsTheMarksOfTheLinesInView) {
+    Editor e;
+    e.resize(300, 200);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    std::string file;
+    for (int n = 0; n < 300; ++n) file += "X = " + std::to_string(n) + "\n";
+    e.loadFileBytes(file);
+    e.replaceRange(0, 1, "Y");  // line 0
+    e.replaceRange(e.length() - 1, e.length(), "8");  // line 299
+    e.markChangesSaved();
+    e.setCaretByte(8);
+    QTest::keyClick(&e, Qt::Key_Z);               // line 1
+    e.repaint();
+    EXPECT_EQ(e.markersShown(Editor::kSavedMarker), Lines({0}));
+    EXPECT_EQ(e.markersShown(Editor::kUnsavedMarker), Lines({1}));
+
+    e.setFirstVisibleLine(299);  // as far as it goes: the last page
+    e.repaint();
+    EXPECT_EQ(e.markersShown(Editor::kSavedMarker), Lines({299}));
+    EXPECT_EQ(e.markersShown(Editor::kUnsavedMarker), Lines());
+
+    e.replaceRange(0, 0, "A\r\nB\r\n");  // two lines more above the view
+    e.setFirstVisibleLine(301);
+    e.repaint();
+    EXPECT_EQ(e.markersShown(Editor::kSavedMarker), Lines({301}));
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({0, 1, 2, 3}));
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({301}));
+    e.undo();
+    e.setFirstVisibleLine(0);
+    e.repaint();
+    EXPECT_EQ(e.markersShown(Editor::kUnsavedMarker), Lines({0, 1}));  // the undo changed line 0 again
+    EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({299}));
+}
+
+// While no assistive technology listens, the editor's accessibility interface
+// is a plain one (QScintilla's counts every character before the caret at
+// each screen update); once one becomes active, it gets QScintilla's text
+// interface.
+TEST(EditorAdapter, TheTextInterfaceComesWithAnAssistiveTechnology) {
+    ASSERT_FALSE(QAccessible::isActive());
+    Editor e;
+    e.loadFileBytes("X = 1\n");
+    e.show();
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&e);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_EQ(plain->textInterface(), nullptr);
+
+    QAccessible::setActive(true);
+    QAccessibleInterface* full = QAccessible::queryAccessibleInterface(&e);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(full->textInterface(), nullptr);
+    EXPECT_EQ(full->textInterface()->characterCount(), 5);
+    QAccessible::setActive(false);
 }

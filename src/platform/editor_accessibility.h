@@ -1,0 +1,12 @@
+// The editor's accessibility interface, chosen by whether an assistive
+// technology is listening.
+#pragma once
+
+namespace travik {
+
+/// Makes editors get a plain widget interface while no assistive technology
+/// is active, and QScintilla's text interface from the moment one is. Once
+/// per process; the first Editor calls it.
+void installEditorAccessibility();
+
+}  // namespace travik
