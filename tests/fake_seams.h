@@ -117,6 +117,8 @@ struct Harness {
     std::string readFile(const QString& name) const;
     /// Opens a file through the Open dialog.
     void open(const QString& name);
+    /// Shows the window and waits until it is active; false when it never is.
+    bool showActive();
 
     QTemporaryDir dir;
     QString previousDir;

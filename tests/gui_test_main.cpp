@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
@@ -41,6 +42,12 @@ std::string Harness::readFile(const QString& name) const {
 void Harness::open(const QString& name) {
     script->files.push_back(path(name));
     window->openMenuItemClick();
+}
+
+bool Harness::showActive() {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
 }
 
 }  // namespace travik::testing

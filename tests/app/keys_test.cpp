@@ -19,9 +19,7 @@ namespace {
 
 struct ShownWindow {
     ShownWindow() {
-        h.window->show();
-        h.window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+        EXPECT_TRUE(h.showActive());
         e = h.window->editWin();
         e->setFocus();
     }

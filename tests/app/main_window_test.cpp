@@ -121,9 +121,7 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
 
 TEST(MainWindow, AltKeysOpenMenusAndNeverType) {
     Harness h;
-    h.window->show();
-    h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    ASSERT_TRUE(h.showActive());
     Editor* editor = h.window->editWin();
     editor->setFocus();
     auto* file = h.window->findChild<QMenu*>("MenuItem1");

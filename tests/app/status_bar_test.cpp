@@ -18,9 +18,7 @@ struct StatusFixture {
     explicit StatusFixture(const std::string& file) {
         h.writeFile("s.sno", file);
         h.open("s.sno");
-        h.window->show();
-        h.window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+        EXPECT_TRUE(h.showActive());
         e = h.window->editWin();
         e->setFocus();
         position = h.window->statusBar()->findChild<QLabel*>("caretPosition");

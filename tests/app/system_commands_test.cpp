@@ -170,9 +170,7 @@ TEST(StartupFile, ANewFileIsCreatedByTheFirstSave) {
     EXPECT_FALSE(h.window->document()->isModified());
     EXPECT_FALSE(QFileInfo::exists(h.path("new.sno")));  // nothing written yet
 
-    h.window->show();
-    h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    ASSERT_TRUE(h.showActive());
     h.window->editWin()->setFocus();
     QTest::keyClicks(h.window->editWin(), "END");
     QTest::keyClick(h.window->editWin(), Qt::Key_S, Qt::ControlModifier);

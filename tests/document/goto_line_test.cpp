@@ -13,9 +13,7 @@ TEST(GotoLine, AsksWithTheRangeAndGoesToTheLineStart) {
     for (int i = 1; i <= 1000000; ++i) text += "    X = " + std::to_string(i) + "\n";
     h.writeFile("big.sno", text);
     h.open("big.sno");
-    h.window->show();
-    h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    ASSERT_TRUE(h.showActive());
     Editor* editor = h.window->editWin();
     editor->setFocus();
 

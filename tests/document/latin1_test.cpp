@@ -29,9 +29,7 @@ struct Latin1Window {
     explicit Latin1Window(const std::string& file) {
         h.writeFile("old.sno", file);
         h.open("old.sno");
-        h.window->show();
-        h.window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+        EXPECT_TRUE(h.showActive());
         e = h.window->editWin();
         e->setFocus();
     }

@@ -43,9 +43,7 @@ QStringList menuTexts(QMenu* menu) {
 TEST(RecentFiles, OpenedAndSavedFilesInTheMenuByKeyboard) {
     Harness h;
     for (const char* name : {"a.sno", "b.sno", "c.sno"}) h.writeFile(name, std::string(name) + "\n");
-    h.window->show();
-    h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    ASSERT_TRUE(h.showActive());
     auto* file = h.window->findChild<QMenu*>("MenuItem1");
     auto* recent = h.window->findChild<QMenu*>("recentFilesMenu");
     Editor* e = h.window->editWin();

@@ -31,9 +31,7 @@ TEST(BracketMatcher, MatchesCodeBracketsWithColouringOnAndOff) {
         h.writeFile("a.sno", kProgram);
         h.open("a.sno");
         h.window->syntaxColouring()->setOn(colouring);
-        h.window->show();
-        h.window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+        ASSERT_TRUE(h.showActive());
         Editor* e = h.window->editWin();
         auto* matcher = e->findChild<BracketMatcher*>();
         ASSERT_NE(matcher, nullptr);

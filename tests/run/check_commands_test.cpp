@@ -92,9 +92,7 @@ TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
     QDir(h.dir.path()).mkdir("src");
     h.writeFile("src/prog.sno", kProgram);
     h.open("src/prog.sno");
-    h.window->show();
-    h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    ASSERT_TRUE(h.showActive());
     check(h);
 
     // No shell: the arguments arrive as they were given, in the source's folder, with empty input.
@@ -242,9 +240,7 @@ TEST(Check, TheListIsUsedWithoutAMouse) {
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
     h.open("prog.sno");
-    h.window->show();
-    h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    ASSERT_TRUE(h.showActive());
     Editor* editor = h.window->editWin();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_F9, Qt::ControlModifier);
