@@ -4,6 +4,10 @@
 
 #include "app/main_window.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 void describeOptions(QCommandLineParser& parser) {
@@ -12,6 +16,21 @@ void describeOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The program to open (optional)."),
                                  QStringLiteral("[file]"));
+}
+
+// A Windows program without a console of its own: started from a console (cmd, PowerShell), it
+// answers --help and --version there, as a command-line tool does; with its output redirected,
+// into the file or pipe; started from Explorer or a shortcut, in Qt's message box.
+void answerInTheParentConsole() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (GetConsoleWindow() || (startup.dwFlags & STARTF_USESTDHANDLES)) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+#endif
 }
 
 }  // namespace
@@ -25,6 +44,9 @@ int main(int argc, char* argv[]) {
         QCommandLineParser parser;
         describeOptions(parser);
         parser.parse(console.arguments());
+        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) ||
+            parser.isSet(QStringLiteral("help-all")))
+            answerInTheParentConsole();
         if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
         if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
         if (parser.isSet(QStringLiteral("help-all"))) parser.process(console);  // prints and exits

@@ -5,8 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "fake_seams.h"
 #include "platform/editor.h"
@@ -153,6 +155,7 @@ TEST(AtomicSave, ErrorsCarryTheSystemsReason) {
     }
 }
 
+#ifndef Q_OS_WIN
 // Saving as a user who may give files away (root) keeps the owner and group.
 TEST(AtomicSave, KeepsOwnerAndGroup) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
@@ -169,6 +172,7 @@ TEST(AtomicSave, KeepsOwnerAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(readRaw(file), "new\n");
 }
+#endif
 
 // A generated file replaces a link planted in its place; the document follows its own.
 TEST(GeneratedFile, ReplacesALinkInsteadOfWritingThroughIt) {
@@ -220,9 +224,13 @@ TEST(AtomicSave, WritesProducedPieces) {
 
 TEST(ReadFile, OnlyRegularFilesAreRead) {
     QTemporaryDir dir;
+    QStringList refused{dir.path()};
+#ifndef Q_OS_WIN
     const QString fifo = dir.filePath("pipe.sno");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+    refused << fifo << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& path : refused) {
         try {
             readFileBytes(path);
             ADD_FAILURE() << "read " << path.toStdString();
@@ -250,6 +258,7 @@ TEST(ReadFile, FilesOf2GiBAreTooLarge) {
     EXPECT_EQ(readFilePrefix(big, 4).view(), std::string_view("x\0\0\0", 4));
 }
 
+#ifndef Q_OS_WIN
 // A FIFO is refused at once, at Open and as snobol.ini at start-up.
 TEST(ReadFile, AFifoIsRefusedWithoutBlocking) {
     QTemporaryDir dir;
@@ -269,6 +278,7 @@ TEST(ReadFile, AFifoIsRefusedWithoutBlocking) {
     EXPECT_EQ(script->texts("error").last(), "\"" + ini + "\" is not a regular file");
     EXPECT_TRUE(window.currentFile().isEmpty());
 }
+#endif
 
 // A start-up folder removed before the start is named in the message.
 TEST(Settings, AMissingStartUpFolderIsNamed) {
