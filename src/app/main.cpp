@@ -18,20 +18,21 @@ void describeOptions(QCommandLineParser& parser) {
                                  QStringLiteral("[file]"));
 }
 
-// A Windows program without a console of its own: started from a console (cmd, PowerShell), it
-// answers --help and --version there, as a command-line tool does; with its output redirected,
-// into the file or pipe; started from Explorer or a shortcut, in Qt's message box.
-void answerInTheParentConsole() {
 #ifdef Q_OS_WIN
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    if (GetConsoleWindow() || (startup.dwFlags & STARTF_USESTDHANDLES)) return;
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+// A Windows program without a console of its own answers --help and --version where a user
+// sees them: in the file or pipe its output is redirected to, else in the console it was
+// started from (cmd, PowerShell), as a command-line tool does; started from Explorer or a
+// shortcut, it has neither, and Qt shows the text in a message box. Qt alone would also box
+// redirected output whenever the starter did not pass handles explicitly (as Wine's cmd does).
+bool answerInAConsole() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) return true;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
     std::freopen("CONOUT$", "w", stdout);
     std::freopen("CONOUT$", "w", stderr);
-#endif
+    return true;
 }
+#endif
 
 }  // namespace
 
@@ -44,9 +45,17 @@ int main(int argc, char* argv[]) {
         QCommandLineParser parser;
         describeOptions(parser);
         parser.parse(console.arguments());
-        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) ||
-            parser.isSet(QStringLiteral("help-all")))
-            answerInTheParentConsole();
+#ifdef Q_OS_WIN
+        const bool help = parser.isSet(QStringLiteral("help"));
+        if ((help || parser.isSet(QStringLiteral("version"))) && answerInAConsole()) {
+            const QString text = help ? parser.helpText()
+                                      : QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                                      QCoreApplication::applicationVersion());
+            std::fputs(qPrintable(text), stdout);
+            std::fflush(stdout);
+            return 0;
+        }
+#endif
         if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
         if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
         if (parser.isSet(QStringLiteral("help-all"))) parser.process(console);  // prints and exits
