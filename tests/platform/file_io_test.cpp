@@ -28,7 +28,7 @@ bool run(const QString& program, const QStringList& args) {
 struct SmallMount {
     QTemporaryDir dir;
     bool mounted = false;
-    explicit SmallMount(const char* size) {
+    explicit SmallMount([[maybe_unused]] const char* size) {
 #ifdef __linux__
         mounted = run("mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(size), "tmpfs", dir.path()});
 #endif

@@ -32,6 +32,14 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// A path with its short (8.3) parts written out long.
+QString longPath(const QString& path) {
+    const auto native = QDir::toNativeSeparators(path);
+    wchar_t buffer[32768];
+    const DWORD n = GetLongPathNameW(reinterpret_cast<LPCWSTR>(native.utf16()), buffer, 32768);
+    return n > 0 && n < 32768 ? QString::fromWCharArray(buffer, static_cast<int>(n)) : native;
+}
+
 std::string oem(const QString& text) {
     const auto bytes = toCodePage(text.toStdString(), GetOEMCP());
     return bytes ? *bytes : "<not in the OEM code page>";
@@ -107,15 +115,19 @@ TEST(WindowsRun, HandsTheBatchFileInTheOemCodePageToTheShell) {
         w.window->openMenuItemClick();
         ASSERT_EQ(w.window->currentFile(), source);
         w.window->runButtonClick();
-        EXPECT_EQ(w.script->shown.size(), 0u) << w.script->shown.front().text.toStdString();
+        EXPECT_TRUE(w.script->texts("message").isEmpty()) << w.script->texts("message").join('\n').toStdString();
+        EXPECT_TRUE(w.script->texts("box").isEmpty()) << w.script->texts("box").join('\n').toStdString();
 
         // The script's bytes: the code page's own, a short path where it must.
         const auto sourceInScript = consolePath(source.toStdString(), GetOEMCP());
         ASSERT_TRUE(sourceInScript.has_value());
         if (name == QStringLiteral("café")) EXPECT_EQ(*sourceInScript, source.toStdString());
         else EXPECT_FALSE(QString::fromStdString(*sourceInScript).contains(QChar(0x2603))) << *sourceInScript;
-        const std::string expected = "\"" + oem(QDir::toNativeSeparators(fake)) + "\" \"" +
-                                     *toCodePage(*sourceInScript, GetOEMCP()) + "\" \r\npause\r\n";
+        std::string expected = "\"";
+        expected += oem(QDir::toNativeSeparators(fake));
+        expected += "\" \"";
+        expected += *toCodePage(*sourceInScript, GetOEMCP());
+        expected += "\" \r\npause\r\n";
         EXPECT_EQ(readAll(QDir(folder).filePath("docomp.bat")).toStdString(), expected);
 
         // What the SNOBOL system received through the shell and cmd.
@@ -125,10 +137,9 @@ TEST(WindowsRun, HandsTheBatchFileInTheOemCodePageToTheShell) {
         ASSERT_GE(report.size(), 3) << readAll(received).toStdString();
         ASSERT_TRUE(report[1].startsWith("argument: ")) << report.join('\n').toStdString();
         const QString argument = report[1].mid(10);
-        EXPECT_EQ(QFileInfo(argument).canonicalFilePath(), QFileInfo(source).canonicalFilePath())
-            << argument.toStdString();
+        EXPECT_EQ(longPath(argument).compare(source, Qt::CaseInsensitive), 0) << argument.toStdString();
         EXPECT_EQ(readAll(argument), "    OUTPUT = 'Hello'\r\nEND\r\n");
-        EXPECT_EQ(QFileInfo(report[2].mid(8)).canonicalFilePath(), QFileInfo(folder).canonicalFilePath())
+        EXPECT_EQ(longPath(report[2].mid(8)).compare(QDir::toNativeSeparators(folder), Qt::CaseInsensitive), 0)
             << report[2].toStdString();
     }
 }
