@@ -132,8 +132,11 @@ TEST(WindowsRun, HandsTheBatchFileInTheOemCodePageToTheShell) {
 
         // What the SNOBOL system received through the shell and cmd.
         QDeadlineTimer deadline(60000);
-        while (!QFileInfo::exists(received) && !deadline.hasExpired()) QTest::qWait(100);
-        const QStringList report = QString::fromUtf8(readAll(received)).split('\n');
+        QStringList report;
+        do {
+            QTest::qWait(100);
+            report = QString::fromUtf8(readAll(received)).split(QLatin1Char('\n'));
+        } while (report.size() < 3 && !deadline.hasExpired());
         ASSERT_GE(report.size(), 3) << readAll(received).toStdString();
         ASSERT_TRUE(report[1].startsWith("argument: ")) << report.join('\n').toStdString();
         const QString argument = report[1].mid(10);
