@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "fake_seams.h"
 #include "platform/editor.h"
@@ -31,7 +33,7 @@ bool run(const QString& program, const QStringList& args) {
 struct SmallMount {
     QTemporaryDir dir;
     bool mounted = false;
-    explicit SmallMount(const char* size) {
+    explicit SmallMount([[maybe_unused]] const char* size) {
 #ifdef __linux__
         mounted = run("mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(size), "tmpfs", dir.path()});
 #endif
@@ -158,6 +160,7 @@ TEST(AtomicSave, ErrorsCarryTheSystemsReason) {
     }
 }
 
+#ifndef Q_OS_WIN
 // Saving as a user who may give files away (root) keeps the owner and group.
 TEST(AtomicSave, KeepsOwnerAndGroup) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
@@ -174,6 +177,7 @@ TEST(AtomicSave, KeepsOwnerAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(readRaw(file), "new\n");
 }
+#endif
 
 // A generated file replaces a link planted in its place; the document follows its own.
 TEST(GeneratedFile, ReplacesALinkInsteadOfWritingThroughIt) {
@@ -225,9 +229,13 @@ TEST(AtomicSave, WritesProducedPieces) {
 
 TEST(ReadFile, OnlyRegularFilesAreRead) {
     QTemporaryDir dir;
+    QStringList refused{dir.path()};
+#ifndef Q_OS_WIN
     const QString fifo = dir.filePath("pipe.sno");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+    refused << fifo << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& path : refused) {
         try {
             readFileBytes(path);
             ADD_FAILURE() << "read " << path.toStdString();
@@ -255,6 +263,7 @@ TEST(ReadFile, FilesOf2GiBAreTooLarge) {
     EXPECT_EQ(readFilePrefix(big, 4).view(), std::string_view("x\0\0\0", 4));
 }
 
+#ifndef Q_OS_WIN
 // A FIFO is refused at once, at Open and as snobol.ini at start-up.
 TEST(ReadFile, AFifoIsRefusedWithoutBlocking) {
     QTemporaryDir dir;
@@ -274,6 +283,7 @@ TEST(ReadFile, AFifoIsRefusedWithoutBlocking) {
     EXPECT_EQ(script->texts("error").last(), "\"" + ini + "\" is not a regular file");
     EXPECT_TRUE(window.currentFile().isEmpty());
 }
+#endif
 
 // A start-up folder removed before the start is named in the message.
 TEST(Settings, AMissingStartUpFolderIsNamed) {
