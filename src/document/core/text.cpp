@@ -1,7 +1,10 @@
 #include "document/core/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 
 namespace travik {
 
@@ -72,24 +75,61 @@ std::string toEditorText(std::string_view fileBytes) {
     return out;
 }
 
+namespace {
+
+// Whether any of the eight bytes in word is a CR or an LF.
+inline bool hasBreakByte(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+}
+
+}  // namespace
+
 void toFileTextPieces(std::string_view editorText, std::string_view eol,
                       const std::function<void(std::string_view)>& sink) {
     if (editorText.empty()) return;
-    const std::string_view text = editorText;
-    size_t runStart = 0;
-    BreakFinder breaks(text);
-    for (size_t i = breaks.next(0); i != std::string_view::npos; i = breaks.next(i)) {
-        const size_t breakSize = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        if (text.substr(i, breakSize) != eol) {
-            sink(text.substr(runStart, i - runStart));
-            sink(eol);
-            runStart = i + breakSize;
+    // The bytes are copied into a buffer a megabyte at a time, eight at a time
+    // where no line break is among them: one pass, and one call of sink per
+    // megabyte rather than two per line.
+    constexpr size_t kBuffer = 1 << 20;
+    if (eol.size() > 8) throw std::invalid_argument("toFileTextPieces: a line break of more than 8 bytes");
+    // Room past full for the 8 bytes or the line break written after the
+    // last check, and the final line break: the pieces are at least kBuffer.
+    const std::unique_ptr<char[]> buffer(new char[kBuffer + 24]);
+    char* const begin = buffer.get();
+    char* const full = begin + kBuffer;
+    char* out = begin;
+    const char* p = editorText.data();
+    const char* const end = p + editorText.size();
+    while (p < end) {
+        if (out >= full) {
+            sink(std::string_view(begin, static_cast<size_t>(out - begin)));
+            out = begin;
         }
-        i += breakSize;
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (!hasBreakByte(word)) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const char c = *p++;
+        if (c != '\r' && c != '\n') {
+            *out++ = c;
+            continue;
+        }
+        if (c == '\r' && p < end && *p == '\n') ++p;  // CR LF is one break
+        std::memcpy(out, eol.data(), eol.size());
+        out += eol.size();
     }
     // The last line, empty when the text ended with a break, and its eol.
-    sink(text.substr(runStart));
-    sink(eol);
+    std::memcpy(out, eol.data(), eol.size());
+    out += eol.size();
+    sink(std::string_view(begin, static_cast<size_t>(out - begin)));
 }
 
 std::string toFileText(std::string_view editorText, std::string_view eol) {
