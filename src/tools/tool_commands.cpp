@@ -48,7 +48,10 @@ void TTMainForm::warnClick() {
         return;
     }
     if (!saveToCurrentFile()) return;
-    ui_->showReport(this, QString::fromStdString(warningsReport(readFileBytes(currentFile()))));
+    // The file now holds the editor's lines, each with the document's line
+    // break; the report depends on the lines alone, so it is made from the
+    // editor's own bytes rather than from the file read back.
+    ui_->showReport(this, QString::fromStdString(warningsReport(editWin_->textView())));
 }
 
 }  // namespace travik
