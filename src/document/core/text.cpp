@@ -1,6 +1,7 @@
 #include "document/core/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -77,8 +78,10 @@ std::string toEditorText(std::string_view fileBytes) {
 
 namespace {
 
-// Whether any of the eight bytes in word is a CR or an LF.
-inline bool hasBreakByte(uint64_t word) {
+// The flags of the bytes of word that are a CR or an LF: the high bit of each
+// such byte. Bytes above a flagged one may be flagged falsely; the lowest flag
+// is always right.
+inline uint64_t breakBytes(uint64_t word) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
     return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
@@ -107,15 +110,16 @@ void toFileTextPieces(std::string_view editorText, std::string_view eol,
             sink(std::string_view(begin, static_cast<size_t>(out - begin)));
             out = begin;
         }
-        if (end - p >= 8) {
+        if (std::endian::native == std::endian::little && end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
-            if (!hasBreakByte(word)) {
-                std::memcpy(out, &word, 8);
-                out += 8;
-                p += 8;
-                continue;
-            }
+            std::memcpy(out, &word, 8);
+            const uint64_t breaks = breakBytes(word);
+            // The bytes before the first break, all eight when there is none.
+            const auto plain = breaks ? static_cast<size_t>(std::countr_zero(breaks) / 8) : size_t{8};
+            out += plain;
+            p += plain;
+            if (plain == 8) continue;
         }
         const char c = *p++;
         if (c != '\r' && c != '\n') {
