@@ -68,6 +68,9 @@ inline uint64_t bytesEqual(uint64_t word, char c) {
     return ~(((x & kLows) + kLows) | x | kLows);
 }
 
+// How many bytes bytesEqual flagged (the machine may lack a popcount instruction).
+inline long long flagCount(uint64_t flags) { return static_cast<long long>(((flags >> 7) * kOnes) >> 56); }
+
 struct LineCounts {
     long long quotes = 0, doubleQuotes = 0, open = 0, close = 0;
     void add(char c) {
@@ -95,10 +98,10 @@ void forEachCountedLine(std::string_view text, F&& onLine) {
             const uint64_t breaks = bytesEqual(word, '\r') | bytesEqual(word, '\n');
             const int plain = breaks ? std::countr_zero(breaks) / 8 : 8;
             const uint64_t mask = plain == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * plain)) - 1;
-            counts.quotes += std::popcount(bytesEqual(word, '\'') & mask);
-            counts.doubleQuotes += std::popcount(bytesEqual(word, '"') & mask);
-            counts.open += std::popcount(bytesEqual(word, '(') & mask);
-            counts.close += std::popcount(bytesEqual(word, ')') & mask);
+            counts.quotes += flagCount(bytesEqual(word, '\'') & mask);
+            counts.doubleQuotes += flagCount(bytesEqual(word, '"') & mask);
+            counts.open += flagCount(bytesEqual(word, '(') & mask);
+            counts.close += flagCount(bytesEqual(word, ')') & mask);
             p += plain;
             if (plain == 8) continue;
         } else if (*p != '\r' && *p != '\n') {
