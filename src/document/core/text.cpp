@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <stdexcept>
 
@@ -92,14 +95,14 @@ inline uint64_t breakBytes(uint64_t word) {
 void toFileTextPieces(std::string_view editorText, std::string_view eol,
                       const std::function<void(std::string_view)>& sink) {
     if (editorText.empty()) return;
-    // The bytes are copied into a buffer a megabyte at a time, eight at a time
+    // The bytes are copied into a buffer a megabyte at a time, 16 or 8 at a time
     // where no line break is among them: one pass, and one call of sink per
     // megabyte rather than two per line.
     constexpr size_t kBuffer = 1 << 20;
     if (eol.size() > 8) throw std::invalid_argument("toFileTextPieces: a line break of more than 8 bytes");
-    // Room past full for the 8 bytes or the line break written after the
+    // Room past full for the 16 bytes or the line break written after the
     // last check, and the final line break: the pieces are at least kBuffer.
-    const std::unique_ptr<char[]> buffer(new char[kBuffer + 24]);
+    const std::unique_ptr<char[]> buffer(new char[kBuffer + 40]);
     char* const begin = buffer.get();
     char* const full = begin + kBuffer;
     char* out = begin;
@@ -110,6 +113,19 @@ void toFileTextPieces(std::string_view editorText, std::string_view eol,
             sink(std::string_view(begin, static_cast<size_t>(out - begin)));
             out = begin;
         }
+#ifdef __SSE2__
+        if (end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+            const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')))));
+            // The bytes before the first break, all sixteen when there is none.
+            const auto plain = breaks ? static_cast<size_t>(std::countr_zero(breaks)) : size_t{16};
+            out += plain;
+            p += plain;
+            if (plain == 16) continue;
+        } else
+#endif
         if (std::endian::native == std::endian::little && end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
