@@ -35,9 +35,10 @@ void TTMainForm::XrefSpellButtonClick() {
     }
     if (!saveToCurrentFile()) return;
     const QString result = document_->pathBeside("crossref-result.txt");
-    const FileBytes source = readFileBytes(currentFile());
+    // Made from the editor's lines, which the file now holds, not from the file read back.
+    const std::string_view text = editWin_->textView();
     writeGeneratedFile(result, [&](const ByteSink& sink) {
-        crossReferenceFile(currentFile().toStdString(), source, sink);
+        crossReferenceSaved(currentFile().toStdString(), text, sink);
     });
     showHandOverFailure(shell_->openDocument(result));
 }

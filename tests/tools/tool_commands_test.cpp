@@ -3,6 +3,7 @@
 
 #include "fake_seams.h"
 #include "platform/editor.h"
+#include "tools/core/cross_reference.h"
 #include "tools/core/source_warnings.h"
 
 using namespace travik;
@@ -106,6 +107,21 @@ TEST(Tools, WarningsFromTheEditorEqualThoseFromTheSavedFile) {
         h.window->warnClick();
         EXPECT_EQ(h.script->texts("report"),
                   QStringList({QString::fromStdString(warningsReport(h.readFile("w.sno")))}))
+            << source;
+    }
+}
+
+// Cross Ref is made from the editor's text after the save: it must be the one
+// the saved file gives, whatever the line breaks, a last empty line included.
+TEST(Tools, CrossRefFromTheEditorEqualsThatFromTheSavedFile) {
+    for (const char* source : {"A = B\r\n C = A\r\r\n\n", " X\rY Z\nEND\n\n", "Q(R)", "", "\n\nN\r"}) {
+        Harness h;
+        h.writeFile("x.sno", source);
+        h.open("x.sno");
+        typeAtStart(h.window->editWin(), "V ");
+        h.window->XrefSpellButtonClick();
+        EXPECT_EQ(h.readFile("crossref-result.txt"),
+                  crossReferenceFile(h.path("x.sno").toStdString(), h.readFile("x.sno")))
             << source;
     }
 }
