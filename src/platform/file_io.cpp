@@ -315,13 +315,27 @@ void replaceFile(const QString& path, const BytesProducer& produce, bool through
     TempFile temp;
     const std::string folder = folderOf(target);
     createTemp(temp, path, folder, keep ? 0600 : 0666);
+    off_t written = 0;
+#ifdef __linux__
+    // The disk starts on each few megabytes as they are written, so the
+    // fsync below waits for the last of them only.
+    constexpr off_t kWriteBehind = 4 << 20;
+    off_t started = 0;
+#endif
     writeProduced(produce, [&](const char* data, size_t size) {
         for (size_t done = 0; done < size;) {
             const ssize_t n = ::write(temp.fd, data + done, std::min(size - done, ChunkedWriter::kChunk));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) fail("Cannot write file", path, reasonOf(errno));
             done += static_cast<size_t>(n);
+            written += n;
         }
+#ifdef __linux__
+        if (written - started >= kWriteBehind) {
+            ::sync_file_range(temp.fd, started, written - started, SYNC_FILE_RANGE_WRITE);  // only a hint
+            started = written;
+        }
+#endif
     });
     if (keep) keepOwnerAndMode(temp.fd, path, old);
     if (::fsync(temp.fd) != 0) fail("Cannot write file", path, reasonOf(errno));
