@@ -152,13 +152,15 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
     // stands on is its number.
     IdentifierIndex index;
     std::vector<std::vector<uint32_t>> occurrences;
+    // The size of the whole output is worked out only when it is gathered whole.
+    const bool whole = flushAt == static_cast<size_t>(-1);
     size_t lineCount = 0, listingBytes = 32;
     forEachFileLine(fileBytes, editorText, [&](std::string_view line) {
         ++lineCount;
         // A line number fits 32 bits while the file has fewer than 2^32 lines,
         // which a file below 4 GiB always has; it is kept compact for that.
         if (lineCount >= UINT32_MAX) throw std::length_error("too many lines for a cross-reference");
-        listingBytes += digitsOf(static_cast<long long>(lineCount)) + line.size() + 4;
+        if (whole) listingBytes += digitsOf(static_cast<long long>(lineCount)) + line.size() + 4;
         const size_t n = line.size();
         for (size_t i = 0; i < n;) {
             if (!isAlnum(static_cast<unsigned char>(line[i]))) {
@@ -178,6 +180,7 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
     size_t rowBytes = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
+        if (!whole) continue;
         rowBytes += names[i].size() + 8;
         for (uint32_t n : occurrences[i]) rowBytes += digitsOf(n) + 2;
     }
@@ -186,7 +189,7 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
     auto mayFlush = [&] {
         if (out.size() > flushAt) flush(out);
     };
-    if (flushAt == static_cast<size_t>(-1)) out.reserve(out.size() + listingBytes + rowBytes + 8);
+    if (whole) out.reserve(out.size() + listingBytes + rowBytes + 8);
     else out.reserve(flushAt + (1 << 16));
     long long number = 0;
     forEachFileLine(fileBytes, editorText, [&](std::string_view line) {
