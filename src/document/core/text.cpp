@@ -100,9 +100,10 @@ void toFileTextPieces(std::string_view editorText, std::string_view eol,
     // megabyte rather than two per line.
     constexpr size_t kBuffer = 1 << 20;
     if (eol.size() > 8) throw std::invalid_argument("toFileTextPieces: a line break of more than 8 bytes");
-    // Room past full for the 16 bytes or the line break written after the
-    // last check, and the final line break: the pieces are at least kBuffer.
-    const std::unique_ptr<char[]> buffer(new char[kBuffer + 40]);
+    // Room past full for what one step writes after the last check (a block
+    // of 16 bytes, each a break, each written as eol), and the final line
+    // break: the pieces are at least kBuffer.
+    const std::unique_ptr<char[]> buffer(new char[kBuffer + 16 * 8 + 8 + 16]);
     char* const begin = buffer.get();
     char* const full = begin + kBuffer;
     char* out = begin;
@@ -114,17 +115,37 @@ void toFileTextPieces(std::string_view editorText, std::string_view eol,
             out = begin;
         }
 #ifdef __SSE2__
-        if (end - p >= 16) {
+        if (end - p >= 17) {
+            // The block is stored as it stands; each break in it then puts
+            // eol in its place and the bytes after it follow from the text.
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-            const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(
+            unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')))));
-            // The bytes before the first break, all sixteen when there is none.
-            const auto plain = breaks ? static_cast<size_t>(std::countr_zero(breaks)) : size_t{16};
-            out += plain;
-            p += plain;
-            if (plain == 16) continue;
-        } else
+            if (!breaks) {
+                out += 16;
+                p += 16;
+                continue;
+            }
+            unsigned from = 0;  // bytes of the block written out
+            while (breaks) {
+                const auto at = static_cast<unsigned>(std::countr_zero(breaks));
+                if (from > 0 && at > from) std::memcpy(out, p + from, at - from);  // the first run is in place
+                out += at - from;
+                const unsigned size = (p[at] == '\r' && p[at + 1] == '\n') ? 2 : 1;  // p[16] is in the text
+                std::memcpy(out, eol.data(), eol.size());
+                out += eol.size();
+                from = at + size;
+                breaks &= breaks - 1;
+                if (size == 2) breaks &= ~(1u << (at + 1));
+            }
+            if (from < 16) {
+                if (from > 0) std::memcpy(out, p + from, 16 - from);
+                out += 16 - from;
+            }
+            p += from > 16 ? from : 16;
+            continue;
+        }
 #endif
         if (std::endian::native == std::endian::little && end - p >= 8) {
             uint64_t word;
