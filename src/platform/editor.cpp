@@ -208,6 +208,7 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
     send(SCI_MARKERDELETEALL, static_cast<uintptr_t>(-1));
+    mayHaveBookmarks_ = false;
     shown_ = Shown();
     marks_.reset(static_cast<size_t>(send(SCI_GETLINECOUNT)));
     changeMarksChanged();
@@ -253,7 +254,10 @@ void Editor::setKeepsStyles(bool on) {
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
     forgetUndoRecords();
-    for (const auto& [line, set] : marks) send(SCI_MARKERADDSET, line, set);
+    for (const auto& [line, set] : marks) {
+        send(SCI_MARKERADDSET, line, set);
+        if (set & kBookmarkMask) mayHaveBookmarks_ = true;
+    }
     changeMarksChanged();
     send(SCI_SETMODEVENTMASK, mask);
     send(SCI_SETSEL, anchor, caret);
@@ -338,7 +342,10 @@ void Editor::toggleBookmark(int number) {
     const int line = static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS)));
     const bool here = send(SCI_MARKERGET, line) & (1 << marker);
     send(SCI_MARKERDELETEALL, marker);
-    if (!here) send(SCI_MARKERADD, line, marker);
+    if (!here) {
+        send(SCI_MARKERADD, line, marker);
+        mayHaveBookmarks_ = true;
+    }
 }
 
 void Editor::gotoBookmark(int number) {

@@ -215,6 +215,9 @@ private:
         uint32_t mask;
     };
     std::vector<KeptMark> keptMarks_;  // ascending lines
+    // Whether the document may hold a bookmark: Scintilla's search for the
+    // next marker runs to the document's end, so edits skip it while none can be there.
+    bool mayHaveBookmarks_ = false;
     int numberDigits_ = 0;
     bool keepsStyles_ = false;
     QByteArray fontFamily_;

@@ -181,6 +181,7 @@ void Editor::finishUndoStep() {
 
 void Editor::keepBookmarks(size_t from, size_t to) {
     keptMarks_.clear();
+    if (!mayHaveBookmarks_) return;
     const auto first = send(SCI_LINEFROMPOSITION, from);
     const auto last = send(SCI_LINEFROMPOSITION, to);
     for (auto line = send(SCI_MARKERNEXT, first, kBookmarkMask); line >= 0 && line <= last;

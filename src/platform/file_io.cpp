@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <random>
+#include <system_error>
+#include <thread>
 #endif
 
 namespace travik {
@@ -315,22 +317,49 @@ void replaceFile(const QString& path, const BytesProducer& produce, bool through
     TempFile temp;
     const std::string folder = folderOf(target);
     createTemp(temp, path, folder, keep ? 0600 : 0666);
+    off_t written = 0;
+#ifdef __linux__
+    // The disk starts on each few megabytes as they are written, so the
+    // fsync below waits for the last of them only.
+    constexpr off_t kWriteBehind = 4 << 20;
+    off_t started = 0;
+#endif
     writeProduced(produce, [&](const char* data, size_t size) {
         for (size_t done = 0; done < size;) {
             const ssize_t n = ::write(temp.fd, data + done, std::min(size - done, ChunkedWriter::kChunk));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) fail("Cannot write file", path, reasonOf(errno));
             done += static_cast<size_t>(n);
+            written += n;
         }
+#ifdef __linux__
+        if (written - started >= kWriteBehind) {
+            ::sync_file_range(temp.fd, started, written - started, SYNC_FILE_RANGE_WRITE);  // only a hint
+            started = written;
+        }
+#endif
     });
     if (keep) keepOwnerAndMode(temp.fd, path, old);
     if (::fsync(temp.fd) != 0) fail("Cannot write file", path, reasonOf(errno));
     const int fd = temp.fd;
     temp.fd = -1;
     if (::close(fd) != 0) fail("Cannot write file", path, reasonOf(errno));
+    // The replaced file's pages and blocks are freed when its last user lets
+    // go of it: held open here, it is let go of on a thread of its own, so a
+    // large file's release does not hold up the save.
+    Descriptor replaced;
+    if (keep) replaced.fd = openNoIntr(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     // rename replaces a symbolic link itself, never what it points at.
     if (::rename(temp.name.c_str(), target.c_str()) != 0) fail("Cannot write file", path, reasonOf(errno));
     temp.done = true;
+    if (replaced.fd >= 0) {
+        try {
+            std::thread([fd = replaced.fd] { ::close(fd); }).detach();
+            replaced.fd = -1;
+        } catch (const std::system_error&) {
+            // No thread to spare: it is closed here.
+        }
+    }
     // The new name is durable once the folder is; a folder that cannot be synced is no error.
     const int dir = openNoIntr(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

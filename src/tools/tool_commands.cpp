@@ -35,9 +35,10 @@ void TTMainForm::XrefSpellButtonClick() {
     }
     if (!saveToCurrentFile()) return;
     const QString result = document_->pathBeside("crossref-result.txt");
-    const FileBytes source = readFileBytes(currentFile());
+    // Made from the editor's lines, which the file now holds, not from the file read back.
+    const std::string_view text = editWin_->textView();
     writeGeneratedFile(result, [&](const ByteSink& sink) {
-        crossReferenceFile(currentFile().toStdString(), source, sink);
+        crossReferenceSaved(currentFile().toStdString(), text, sink);
     });
     showHandOverFailure(shell_->openDocument(result));
 }
@@ -48,7 +49,10 @@ void TTMainForm::warnClick() {
         return;
     }
     if (!saveToCurrentFile()) return;
-    ui_->showReport(this, QString::fromStdString(warningsReport(readFileBytes(currentFile()))));
+    // The file now holds the editor's lines, each with the document's line
+    // break; the report depends on the lines alone, so it is made from the
+    // editor's own bytes rather than from the file read back.
+    ui_->showReport(this, QString::fromStdString(warningsReport(editWin_->textView())));
 }
 
 }  // namespace travik

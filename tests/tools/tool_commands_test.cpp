@@ -3,6 +3,8 @@
 
 #include "fake_seams.h"
 #include "platform/editor.h"
+#include "tools/core/cross_reference.h"
+#include "tools/core/source_warnings.h"
 
 using namespace travik;
 using namespace travik::testing;
@@ -92,4 +94,34 @@ TEST(Tools, WarningsShowTheReport) {
                            "Over whole file: 1  of:   (      and      0  of:     )\r\n"
                            "line 2    unbalanced (   and   )\r\n\r\nline 3  Odd number of ' in code\r\n\r\n"}));
     EXPECT_FALSE(h.window->document()->isModified());
+}
+
+// The report is made from the editor's text after the save: it must be the one
+// the saved file gives, whatever the line breaks, a last empty line included.
+TEST(Tools, WarningsFromTheEditorEqualThoseFromTheSavedFile) {
+    for (const char* source : {"* (\r\n X = '(\r\r\n\n", " A = \"b\rEND\n\n", "(('\"", "", "\n\n)\r"}) {
+        Harness h;
+        h.writeFile("w.sno", source);
+        h.open("w.sno");
+        typeAtStart(h.window->editWin(), "'");
+        h.window->warnClick();
+        EXPECT_EQ(h.script->texts("report"),
+                  QStringList({QString::fromStdString(warningsReport(h.readFile("w.sno")))}))
+            << source;
+    }
+}
+
+// Cross Ref is made from the editor's text after the save: it must be the one
+// the saved file gives, whatever the line breaks, a last empty line included.
+TEST(Tools, CrossRefFromTheEditorEqualsThatFromTheSavedFile) {
+    for (const char* source : {"A = B\r\n C = A\r\r\n\n", " X\rY Z\nEND\n\n", "Q(R)", "", "\n\nN\r"}) {
+        Harness h;
+        h.writeFile("x.sno", source);
+        h.open("x.sno");
+        typeAtStart(h.window->editWin(), "V ");
+        h.window->XrefSpellButtonClick();
+        EXPECT_EQ(h.readFile("crossref-result.txt"),
+                  crossReferenceFile(h.path("x.sno").toStdString(), h.readFile("x.sno")))
+            << source;
+    }
 }

@@ -83,8 +83,7 @@ void toEditorTextPieces(std::string_view fileBytes, const std::function<void(std
 /// The file bytes for the editor's text: every line followed by eol.
 std::string toFileText(std::string_view editorText, std::string_view eol);
 
-/// The same bytes handed to sink in pieces: runs whose breaks already are eol
-/// are passed on as they stand.
+/// The same bytes handed to sink in pieces of up to a megabyte.
 void toFileTextPieces(std::string_view editorText, std::string_view eol,
                       const std::function<void(std::string_view)>& sink);
 

@@ -135,21 +135,32 @@ private:
 
 // Appends the cross reference to out, handing out to flush (which empties
 // it) whenever it holds more than flushAt bytes.
+// Calls onLine for each line of the file the text is: for the editor's text
+// (savedFrom), as the file it is saved to, whose last line is empty when the
+// text ends with a line break.
+template <typename F>
+void forEachFileLine(std::string_view text, bool savedFrom, F&& onLine) {
+    if (forEachLine(text, onLine) && savedFrom) onLine(std::string_view());
+}
+
 template <typename Flush>
-void appendCrossReference(std::string& out, std::string_view fileBytes, size_t flushAt, Flush&& flush) {
+void appendCrossReference(std::string& out, std::string_view fileBytes, size_t flushAt, Flush&& flush,
+                          bool editorText = false) {
     // Line numbers are kept per identifier in order of first appearance and
     // written out in identifier order at the end. Every line is scanned on
     // its own: an identifier never spans a line break, and the line it
     // stands on is its number.
     IdentifierIndex index;
     std::vector<std::vector<uint32_t>> occurrences;
+    // The size of the whole output is worked out only when it is gathered whole.
+    const bool whole = flushAt == static_cast<size_t>(-1);
     size_t lineCount = 0, listingBytes = 32;
-    forEachLine(fileBytes, [&](std::string_view line) {
+    forEachFileLine(fileBytes, editorText, [&](std::string_view line) {
         ++lineCount;
         // A line number fits 32 bits while the file has fewer than 2^32 lines,
         // which a file below 4 GiB always has; it is kept compact for that.
         if (lineCount >= UINT32_MAX) throw std::length_error("too many lines for a cross-reference");
-        listingBytes += digitsOf(static_cast<long long>(lineCount)) + line.size() + 4;
+        if (whole) listingBytes += digitsOf(static_cast<long long>(lineCount)) + line.size() + 4;
         const size_t n = line.size();
         for (size_t i = 0; i < n;) {
             if (!isAlnum(static_cast<unsigned char>(line[i]))) {
@@ -169,6 +180,7 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
     size_t rowBytes = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
+        if (!whole) continue;
         rowBytes += names[i].size() + 8;
         for (uint32_t n : occurrences[i]) rowBytes += digitsOf(n) + 2;
     }
@@ -177,10 +189,10 @@ void appendCrossReference(std::string& out, std::string_view fileBytes, size_t f
     auto mayFlush = [&] {
         if (out.size() > flushAt) flush(out);
     };
-    if (flushAt == static_cast<size_t>(-1)) out.reserve(out.size() + listingBytes + rowBytes + 8);
+    if (whole) out.reserve(out.size() + listingBytes + rowBytes + 8);
     else out.reserve(flushAt + (1 << 16));
     long long number = 0;
-    forEachLine(fileBytes, [&](std::string_view line) {
+    forEachFileLine(fileBytes, editorText, [&](std::string_view line) {
         appendNumber(out, ++number);
         out += "  ";
         out += line;
@@ -214,18 +226,35 @@ std::string crossReference(std::string_view fileBytes) {
     return out;
 }
 
-void crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes,
-                        const std::function<void(std::string_view)>& sink) {
+namespace {
+
+void crossReferencePieces(std::string_view sourcePath, std::string_view text, bool editorText,
+                          const std::function<void(std::string_view)>& sink) {
     constexpr size_t kPiece = 1 << 20;
     std::string out = "Cross-reference of: ";
     out += sourcePath;
     out += "\r\n\r\n";
-    appendCrossReference(out, fileBytes, kPiece, [&](std::string& piece) {
-        sink(piece);
-        piece.clear();
-    });
+    appendCrossReference(
+        out, text, kPiece,
+        [&](std::string& piece) {
+            sink(piece);
+            piece.clear();
+        },
+        editorText);
     out += "\r\n";
     sink(out);
+}
+
+}  // namespace
+
+void crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes,
+                        const std::function<void(std::string_view)>& sink) {
+    crossReferencePieces(sourcePath, fileBytes, false, sink);
+}
+
+void crossReferenceSaved(std::string_view sourcePath, std::string_view editorText,
+                         const std::function<void(std::string_view)>& sink) {
+    crossReferencePieces(sourcePath, editorText, true, sink);
 }
 
 std::string crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes) {

@@ -34,4 +34,10 @@ std::string crossReferenceFile(std::string_view sourcePath, std::string_view fil
 void crossReferenceFile(std::string_view sourcePath, std::string_view fileBytes,
                         const std::function<void(std::string_view)>& sink);
 
+/// The same for the file the editor's text was just saved to, made from the
+/// editor's text: every line break ends a line (CR LF, LF or CR alike) and a
+/// final break leaves an empty last line, as in the saved file.
+void crossReferenceSaved(std::string_view sourcePath, std::string_view editorText,
+                         const std::function<void(std::string_view)>& sink);
+
 }  // namespace travik

@@ -52,6 +52,37 @@ TEST(LineModel, LoadAndSaveKeepEveryByte) {
     }
 }
 
+// The saved bytes are built a word and a megabyte at a time: breaks at every
+// offset within a word, CR LF split across a piece's end, lines longer than a
+// piece, and each piece but the last a megabyte or more.
+TEST(LineModel, SaveInPiecesMatchesLineByLine) {
+    std::string text;
+    unsigned seed = 7;
+    while (text.size() < 3u * 1024 * 1024) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = (seed >> 16) % 100;
+        if (r < 60) text += static_cast<char>('a' + r % 26);
+        else if (r < 75) text += "\r\n";
+        else if (r < 85) text += '\n';
+        else if (r < 90) text += '\r';
+        else if (r < 91) text += std::string(1 << 20, 'L');
+        else text += ' ';
+    }
+    for (const std::string_view eol : {"\n", "\r\n", "\r"}) {
+        std::string expected;
+        forEachLine(text, [&](std::string_view line) { expected.append(line).append(eol); });
+        if (text.back() == '\n' || text.back() == '\r') expected.append(eol);  // the empty last line
+        std::vector<size_t> sizes;
+        std::string saved;
+        toFileTextPieces(text, eol, [&](std::string_view piece) {
+            sizes.push_back(piece.size());
+            saved += piece;
+        });
+        EXPECT_EQ(saved, expected) << "eol size " << eol.size();
+        for (size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_GE(sizes[i], size_t{1} << 20);
+    }
+}
+
 TEST(LineModel, DetectsTheFirstBreak) {
     EXPECT_EQ(detectLineBreak("a\r\nb\n", LineBreak::Lf), LineBreak::CrLf);
     EXPECT_EQ(detectLineBreak("a\nb\r\n", LineBreak::CrLf), LineBreak::Lf);
