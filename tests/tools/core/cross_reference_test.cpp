@@ -86,8 +86,10 @@ TEST(CrossReference, LineNumbersAgreeForEveryLineBreak) {
 // Written in pieces, the file is the same bytes, and no piece holds the whole.
 TEST(CrossReference, PiecesMakeTheSameFile) {
     std::string src;
-    for (int i = 0; i < 60000; ++i)
-        src += "L" + std::to_string(i) + "  X" + std::to_string(i % 5000) + " = Y" + (i % 3 ? "\r\n" : "\n");
+    for (int i = 0; i < 60000; ++i) {
+        src.append("L").append(std::to_string(i)).append("  X").append(std::to_string(i % 5000));
+        src.append(" = Y").append(i % 3 ? "\r\n" : "\n");
+    }
     src += "END";
     std::string joined;
     size_t pieces = 0, largest = 0;
