@@ -38,7 +38,7 @@ TEST(Run, SavesWritesTheBatchFileAndHandsItOver) {
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
     const std::string src = h.path("src/hello.sno").toStdString();
     EXPECT_EQ(h.readFile("src/docomp.bat"), "\"/opt/100%%/snobol4\" \"" + src + "\" \r\npause\r\n");
-    EXPECT_EQ(h.script->opened, QStringList({h.path("src/docomp.bat")}));
+    EXPECT_EQ(slashed(h.script->opened), QStringList({h.path("src/docomp.bat")}));
     EXPECT_EQ(QDir(h.script->openedFrom.last()), QDir(h.path("src")));
 
     // A template is used by the next run; Cancel keeps it; an empty text unsets it.
@@ -104,7 +104,7 @@ TEST(Run, ALinkInPlaceOfTheBatchFileIsReplacedNotFollowed) {
     EXPECT_EQ(h.readFile("victim"), "precious\n");
     EXPECT_FALSE(QFileInfo(h.path("docomp.bat")).isSymLink());
     EXPECT_EQ(h.readFile("docomp.bat"), "\"/usr/bin/snobol4\" \"" + h.path("a.sno").toStdString() + "\" \r\npause\r\n");
-    EXPECT_EQ(h.script->opened, QStringList({h.path("docomp.bat")}));
+    EXPECT_EQ(slashed(h.script->opened), QStringList({h.path("docomp.bat")}));
 }
 
 TEST(Run, TitlesTheConsoleAndReportsAConsoleThatDoesNotStart) {
