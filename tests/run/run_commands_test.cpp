@@ -74,6 +74,8 @@ TEST(Run, AFailedSaveStopsBeforeTheShell) {
 
 // A line break or a quote in a path would turn the run script's first line
 // into other commands or other arguments: Run stops before touching anything.
+// (Windows allows neither in a file's name.)
+#ifndef Q_OS_WIN
 TEST(Run, APathTheScriptCannotCarryIsRefused) {
     Harness h("/usr/bin/snobol4\r\n", true);
     QDir(h.dir.path()).mkdir("proj\nsh -c \"id > PWNED\"\n");
@@ -92,6 +94,7 @@ TEST(Run, APathTheScriptCannotCarryIsRefused) {
     EXPECT_TRUE(h.script->opened.isEmpty());
     EXPECT_EQ(h.window->errorListBox()->count(), 1);
 }
+#endif
 
 // Someone else's link in place of docomp.bat is replaced; what it points at stays.
 TEST(Run, ALinkInPlaceOfTheBatchFileIsReplacedNotFollowed) {
