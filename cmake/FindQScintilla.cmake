@@ -18,5 +18,12 @@ if(QScintilla_FOUND AND NOT TARGET QScintilla::QScintilla)
     IMPORTED_LOCATION "${QScintilla_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${QScintilla_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES Qt6::Widgets)
+  # Against the DLL the headers must declare its classes imported: otherwise a
+  # signal's address taken here is a local stub that Qt's connect() does not
+  # recognise, and a connection to a QScintilla signal silently fails.
+  get_filename_component(_travik_qsci_dir "${QScintilla_LIBRARY}" DIRECTORY)
+  if(WIN32 AND (EXISTS "${_travik_qsci_dir}/qscintilla2_qt6.dll" OR EXISTS "${_travik_qsci_dir}/../bin/qscintilla2_qt6.dll"))
+    set_property(TARGET QScintilla::QScintilla APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS QSCINTILLA_DLL)
+  endif()
 endif()
 mark_as_advanced(QScintilla_INCLUDE_DIR QScintilla_LIBRARY)

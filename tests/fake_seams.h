@@ -9,12 +9,23 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/main_window.h"
 #include "platform/seams.h"
 
+// Failed expectations show texts as text rather than as 2-byte objects.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace travik::testing {
+
+// Paths with '/' for a comparison: on Windows the program joins names with '\\'.
+inline QString slashed(const QString& path) { return QDir::fromNativeSeparators(path); }
+inline QStringList slashed(QStringList paths) {
+    for (QString& p : paths) p = slashed(p);
+    return paths;
+}
 
 struct Shown {
     QString kind;  // "message", "report", "confirm", "box", "input", "dialog", "error"

@@ -61,7 +61,15 @@ bool isEndLine(std::string_view rest) {
 
 }  // namespace
 
-long SnobolQsciLexer::send(unsigned msg, unsigned long w, long l) const { return editor()->SendScintilla(msg, w, l); }
+intptr_t SnobolQsciLexer::send(unsigned msg, uintptr_t w, intptr_t l) const {
+    const QsciScintilla* e = editor();
+    if (e != directEditor_) {
+        directEditor_ = e;
+        direct_ = reinterpret_cast<DirectFunction>(e->SendScintillaPtrResult(Base::SCI_GETDIRECTFUNCTION));
+        directPointer_ = e->SendScintillaPtrResult(Base::SCI_GETDIRECTPOINTER);
+    }
+    return direct_(directPointer_, msg, w, l);
+}
 
 long SnobolQsciLexer::lineStart(long line) const {
     return send(Base::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -132,7 +140,7 @@ void SnobolQsciLexer::styleText(int start, int end) {
     const long last = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
     // Far ahead (a jump to the end of a long file): the lines up to shortly
     // before the shown ones are left for when they are shown themselves.
-    const long shown = std::min(last, send(Base::SCI_GETFIRSTVISIBLELINE));
+    const long shown = std::min<long>(last, send(Base::SCI_GETFIRSTVISIBLELINE));
     if (shown - kBeforeShown - first > kFarAhead) {
         const long restart = statementStart(shown - kBeforeShown, first + 1);
         if (restart > first) {
@@ -192,7 +200,7 @@ void SnobolQsciLexer::styleLines(long line, long last, SnobolLineState state) {
                 send(Base::SCI_SETLINESTATE, static_cast<unsigned long>(line), state.toInt());
             at = brk + (brk + 1 < size && text[brk] == '\r' && text[brk + 1] == '\n' ? 2 : 1);
         }
-        send(Base::SCI_SETSTYLINGEX, static_cast<unsigned long>(size), reinterpret_cast<long>(styles_.data()));
+        send(Base::SCI_SETSTYLINGEX, static_cast<unsigned long>(size), reinterpret_cast<intptr_t>(styles_.data()));
         from = pieceEnd;
     }
     if (styles_.capacity() > static_cast<size_t>(kPiece) * 2) styles_ = std::vector<SnobolStyle>();  // after a very long line

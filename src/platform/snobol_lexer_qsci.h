@@ -5,6 +5,7 @@
 
 #include <Qsci/qscilexercustom.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "document/core/snobol_lexer.h"
@@ -28,7 +29,9 @@ public:
     void styleShownGap();
 
 private:
-    long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    // Through Scintilla's direct function, whose arguments and result are
+    // pointer-sized (QScintilla's `long` is 32 bits on 64-bit Windows).
+    intptr_t send(unsigned msg, uintptr_t w = 0, intptr_t l = 0) const;
     long lineStart(long line) const;
     /// Styles lines first..last, the first starting in state.
     void styleLines(long first, long last, SnobolLineState state);
@@ -43,6 +46,10 @@ private:
     void reconcileGap();
 
     std::vector<SnobolStyle> styles_;  // reused between calls
+    using DirectFunction = intptr_t (*)(void*, unsigned, uintptr_t, intptr_t);
+    mutable const QsciScintilla* directEditor_ = nullptr;  // the editor the two below belong to
+    mutable DirectFunction direct_ = nullptr;
+    mutable void* directPointer_ = nullptr;
     long gapFirst_ = -1, gapEnd_ = -1;  // lines [gapFirst_, gapEnd_) counted as styled but skipped
 };
 

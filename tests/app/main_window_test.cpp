@@ -234,11 +234,12 @@ TEST(MainWindow, TheKeyboardReachesTheText) {
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(focus(), k, mods);
     };
-    ASSERT_EQ(focus()->objectName(), "runButton");  // at start, as before
+    const auto focusName = [&] { return focus() ? focus()->objectName() : QStringLiteral("(no focus)"); };
+    ASSERT_EQ(focusName(), "runButton");  // at start, as before
     QStringList order;
     for (int i = 0; i < 5; ++i) {
         key(Qt::Key_Tab);
-        order << focus()->objectName();
+        order << focusName();
     }
     EXPECT_EQ(order, QStringList({"XrefSpellButton", "newUnitpp", "FragmentsButton", "warn", "editWin"}));
     QTest::keyClicks(focus(), "X");

@@ -99,7 +99,7 @@ TEST(Settings, ShowHelpAndFragments) {
     h.window->chooseSystemMenuItemClick();
     h.script->shown.clear();
     h.window->helpMenuItemClick();
-    EXPECT_EQ(h.script->opened.last(), h.window->startDir() + "/travikhelp.txt");
+    EXPECT_EQ(slashed(h.script->opened.last()), slashed(h.window->startDir()) + "/travikhelp.txt");
     h.window->ShowChosenInterpClick();
     EXPECT_EQ(h.script->texts("message"),
               QStringList({"This program will use this snobol system:\r\n          /usr/bin/snobol4\r\n "}));
@@ -123,9 +123,9 @@ TEST(Settings, HelpAndFragmentsFallBackToTheInstalledDataFolder) {
     h.writeFile("travikhelp.txt", "local help");
     const QStringList folders = {"/nonexistent/share/travik", data.path()};
     const QString start = h.window->startDir();
-    EXPECT_EQ(locateDataFile(start, "travikhelp.txt", folders), start + "/travikhelp.txt");
-    EXPECT_EQ(locateDataFile(start, "travikfragments.txt", folders), data.filePath("travikfragments.txt"));
-    EXPECT_EQ(locateDataFile(start, "other.txt", folders), start + "/other.txt");
+    EXPECT_EQ(slashed(locateDataFile(start, "travikhelp.txt", folders)), slashed(start) + "/travikhelp.txt");
+    EXPECT_EQ(slashed(locateDataFile(start, "travikfragments.txt", folders)), data.filePath("travikfragments.txt"));
+    EXPECT_EQ(slashed(locateDataFile(start, "other.txt", folders)), slashed(start) + "/other.txt");
 }
 
 TEST(Settings, AFailedHandOverIsShown) {

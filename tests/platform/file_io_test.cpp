@@ -10,6 +10,8 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 #include "fake_seams.h"
@@ -22,6 +24,15 @@ namespace {
 
 // The system's wording of an error in the user's language, as messages carry it.
 std::string systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)).toStdString(); }
+
+// The system's reason for a file in a folder that does not exist.
+std::string missingFolderReason() {
+#ifdef Q_OS_WIN
+    return qt_error_string(ERROR_PATH_NOT_FOUND).toStdString();
+#else
+    return systemReason(ENOENT);
+#endif
+}
 
 bool run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -85,6 +96,7 @@ TEST(AtomicSave, KeepsPermissionsAndLinksAndRefusesFolders) {
     QTemporaryDir dir;
     const QString target = dir.filePath("real.sno");
     writeRaw(target, "old\n");
+#ifndef Q_OS_WIN
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     ASSERT_TRUE(QFile::link(target, dir.filePath("link.sno")));
     writeFileAtomic(dir.filePath("link.sno"), "new\n");
@@ -92,6 +104,12 @@ TEST(AtomicSave, KeepsPermissionsAndLinksAndRefusesFolders) {
     EXPECT_TRUE(QFileInfo(dir.filePath("link.sno")).isSymLink());
     EXPECT_EQ(QFile::permissions(target),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+#else
+    // Qt's links on Windows are shortcut files and its permissions the read-only
+    // attribute alone: the save replaces the file itself.
+    writeFileAtomic(target, "new\n");
+    EXPECT_EQ(readRaw(target), "new\n");
+#endif
 
     QDir(dir.path()).mkdir("folder.sno");
     EXPECT_THROW(writeFileAtomic(dir.filePath("folder.sno"), "x"), FileError);
@@ -144,9 +162,9 @@ TEST(AtomicSave, ErrorsCarryTheSystemsReason) {
         QString path;
         std::string reason;
     } cases[] = {
-        {dir.filePath("missing/a.sno"), systemReason(ENOENT)},
+        {dir.filePath("missing/a.sno"), missingFolderReason()},
         {dir.filePath("folder.sno"), "Not a regular file"},
-        {dir.filePath("folder.sno/x/a.sno"), systemReason(ENOENT)},
+        {dir.filePath("folder.sno/x/a.sno"), missingFolderReason()},
     };
     for (const auto& c : cases) {
         try {
@@ -285,7 +303,9 @@ TEST(ReadFile, AFifoIsRefusedWithoutBlocking) {
 }
 #endif
 
-// A start-up folder removed before the start is named in the message.
+// A start-up folder removed before the start is named in the message (Windows
+// does not let the current folder be removed).
+#ifndef Q_OS_WIN
 TEST(Settings, AMissingStartUpFolderIsNamed) {
     QTemporaryDir dir;
     const QString gone = dir.filePath("gone");
@@ -299,3 +319,4 @@ TEST(Settings, AMissingStartUpFolderIsNamed) {
     EXPECT_EQ(script->texts("error"),
               QStringList({"Cannot change to folder \"" + gone + "\": " + QString::fromStdString(systemReason(ENOENT))}));
 }
+#endif

@@ -171,7 +171,11 @@ TEST(SyntaxColouring, JumpsFarAheadStyleOnlyWhatIsShown) {
     for (int i = 0; i < 40000; ++i) {
         switch (i % 5) {
         case 0: text += "* comment " + std::to_string(i) + "\n"; break;
-        case 1: text += "L" + std::to_string(i) + "  X = SPAN('a') :S(L1)F(\n"; break;
+        case 1:  // appended piece by piece: GCC 12 at -O3 warns wrongly about a chain of + here
+            text += 'L';
+            text += std::to_string(i);
+            text += "  X = SPAN('a') :S(L1)F(\n";
+            break;
         case 2: text += "+      L2)\n"; break;
         case 3: text += "        Y = 'open\n"; break;
         default: text += "        Z = &TRIM 12\n"; break;

@@ -21,6 +21,13 @@ namespace {
 
 constexpr auto kProgram = "    X = 1\n    OUTPUT = 'a' 'b\n    Y = F(1\nEND\n";
 
+// The fake systems below are shell scripts, which Windows cannot start.
+#ifdef Q_OS_WIN
+#define NEEDS_SHELL_SCRIPTS() GTEST_SKIP() << "the fake SNOBOL system is a shell script"
+#else
+#define NEEDS_SHELL_SCRIPTS() (void)0
+#endif
+
 // A fake SNOBOL system: a shell script with body, kept in its own folder.
 struct FakeSystem {
     explicit FakeSystem(const std::string& body) {
@@ -58,6 +65,7 @@ TEST(Check, NeitherKeyIsTakenByTheEditor) {
 }
 
 TEST(Check, GuardsAsRunAndTheSameSave) {
+    NEEDS_SHELL_SCRIPTS();
     FakeSystem system("exit 0\n");
     Harness h;
     h.window->checkProgramClick();
@@ -80,6 +88,7 @@ TEST(Check, GuardsAsRunAndTheSameSave) {
 }
 
 TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
+    NEEDS_SHELL_SCRIPTS();
     FakeSystem system(
         "printf '%s\\n' \"$@\" > \"$0.args\"; pwd >> \"$0.args\"; cat > \"$0.stdin\"\n"
         "echo \"    OUTPUT = 'a' 'b\"\n"
@@ -134,6 +143,7 @@ TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
 }
 
 TEST(Check, ParenFormGoesToTheColumnOnADoubleClick) {
+    NEEDS_SHELL_SCRIPTS();
     FakeSystem system(
         "echo 'MACRO SPITBOL Version 3.7'\n"
         "echo \"    Y = F(1\"\n"
@@ -159,6 +169,7 @@ TEST(Check, ParenFormGoesToTheColumnOnADoubleClick) {
 }
 
 TEST(Check, OutputItCannotReadIsShownAsItStands) {
+    NEEDS_SHELL_SCRIPTS();
     struct Case {
         const char* body;
         QStringList expected;
@@ -182,6 +193,7 @@ TEST(Check, OutputItCannotReadIsShownAsItStands) {
 }
 
 TEST(Check, HugeOutputIsCappedAndCounted) {
+    NEEDS_SHELL_SCRIPTS();
     FakeSystem system("yes 'prog.sno:1: flood' | head -c 3000000; exit 1\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
@@ -200,6 +212,7 @@ TEST(Check, HugeOutputIsCappedAndCounted) {
 }
 
 TEST(Check, ASystemPastTheLimitIsEnded) {
+    NEEDS_SHELL_SCRIPTS();
     FakeSystem system("echo \"$3:1: *** first\"; exec sleep 30\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
@@ -236,6 +249,7 @@ TEST(Check, ASystemThatCannotStartIsNamed) {
 
 // The keys: Ctrl+F9 checks, Tab reaches the list from the buttons, the arrows and Enter use it.
 TEST(Check, TheListIsUsedWithoutAMouse) {
+    NEEDS_SHELL_SCRIPTS();
     FakeSystem system("echo \"$3:1: *** one\"; echo \"$3:3: *** three\"; exit 1\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);

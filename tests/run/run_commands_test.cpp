@@ -38,7 +38,7 @@ TEST(Run, SavesWritesTheBatchFileAndHandsItOver) {
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
     const std::string src = h.path("src/hello.sno").toStdString();
     EXPECT_EQ(h.readFile("src/docomp.bat"), "\"/opt/100%%/snobol4\" \"" + src + "\" \r\npause\r\n");
-    EXPECT_EQ(h.script->opened, QStringList({h.path("src/docomp.bat")}));
+    EXPECT_EQ(slashed(h.script->opened), QStringList({h.path("src/docomp.bat")}));
     EXPECT_EQ(QDir(h.script->openedFrom.last()), QDir(h.path("src")));
 
     // A template is used by the next run; Cancel keeps it; an empty text unsets it.
@@ -74,6 +74,8 @@ TEST(Run, AFailedSaveStopsBeforeTheShell) {
 
 // A line break or a quote in a path would turn the run script's first line
 // into other commands or other arguments: Run stops before touching anything.
+// (Windows allows neither in a file's name.)
+#ifndef Q_OS_WIN
 TEST(Run, APathTheScriptCannotCarryIsRefused) {
     Harness h("/usr/bin/snobol4\r\n", true);
     QDir(h.dir.path()).mkdir("proj\nsh -c \"id > PWNED\"\n");
@@ -92,6 +94,7 @@ TEST(Run, APathTheScriptCannotCarryIsRefused) {
     EXPECT_TRUE(h.script->opened.isEmpty());
     EXPECT_EQ(h.window->errorListBox()->count(), 1);
 }
+#endif
 
 // Someone else's link in place of docomp.bat is replaced; what it points at stays.
 TEST(Run, ALinkInPlaceOfTheBatchFileIsReplacedNotFollowed) {
@@ -104,7 +107,7 @@ TEST(Run, ALinkInPlaceOfTheBatchFileIsReplacedNotFollowed) {
     EXPECT_EQ(h.readFile("victim"), "precious\n");
     EXPECT_FALSE(QFileInfo(h.path("docomp.bat")).isSymLink());
     EXPECT_EQ(h.readFile("docomp.bat"), "\"/usr/bin/snobol4\" \"" + h.path("a.sno").toStdString() + "\" \r\npause\r\n");
-    EXPECT_EQ(h.script->opened, QStringList({h.path("docomp.bat")}));
+    EXPECT_EQ(slashed(h.script->opened), QStringList({h.path("docomp.bat")}));
 }
 
 TEST(Run, TitlesTheConsoleAndReportsAConsoleThatDoesNotStart) {

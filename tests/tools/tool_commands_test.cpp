@@ -68,7 +68,7 @@ TEST(Tools, CrossRefWritesBesideTheSourceAndHandsItOver) {
     h.open("down.sno");
     h.window->XrefSpellButtonClick();
     EXPECT_FALSE(h.window->document()->isModified());
-    EXPECT_EQ(h.script->opened, QStringList({h.path("crossref-result.txt")}));
+    EXPECT_EQ(slashed(h.script->opened), QStringList({h.path("crossref-result.txt")}));
     const std::string out = h.readFile("crossref-result.txt");
     EXPECT_EQ(out.substr(0, out.find("\r\n")), "Cross-reference of: " + h.path("down.sno").toStdString());
     EXPECT_NE(out.find("END    2 , 3\r\nN    2 , 2\r\nS    2 \r\n\r\n"), std::string::npos);
