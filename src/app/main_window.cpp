@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/pair_splitter.h"
 #include "app/status_bar.h"
@@ -219,8 +220,13 @@ void TTMainForm::buildMenus() {
     connect(menuKey, &QShortcut::activated, MainMenu1, [MainMenu1, file] { MainMenu1->setActiveAction(file->menuAction()); });
 
     // The client area below the menu bar is 712 by 551 pixels; the status
-    // bar comes below it.
-    resize(712, 551 + MainMenu1->sizeHint().height() + statusBar()->sizeHint().height());
+    // bar comes below it. The window's layout gives a bar the height it asks
+    // for at the window's width, which some styles make taller than its hint.
+    const auto barHeight = [](QWidget* bar, int width) {
+        const int h = bar->heightForWidth(width);
+        return h >= 0 ? std::max(h, bar->minimumSizeHint().height()) : bar->sizeHint().height();
+    };
+    resize(712, 551 + barHeight(MainMenu1, 712) + barHeight(statusBar(), 712));
 }
 
 void TTMainForm::FormCreate() {

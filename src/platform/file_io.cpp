@@ -8,11 +8,12 @@
 #include <cstring>
 
 #ifdef Q_OS_WIN
-#include <QSaveFile>
 #ifndef NOMINMAX
 #define NOMINMAX  // std::min and std::max, not the macros
 #endif
 #include <windows.h>
+
+#include <random>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -137,33 +138,83 @@ void readPieces(const QString& path, const ByteSink& sink) {
     }
 }
 
-void replaceFile(const QString& path, const BytesProducer& produce, bool /*followLinks*/) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) fail("Cannot write file", path, QStringLiteral("Not a regular file"));
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail("Cannot create file", path, f.errorString());
+// The name Win32 calls take for path: absolute, with backslashes, and past MAX_PATH in the
+// \\?\ form, as Qt opens such files (the folder may be deep even where the name is short).
+std::wstring win32Name(const QString& path) {
+    QString name = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (name.size() >= MAX_PATH - 16 && !name.startsWith(QLatin1String("\\\\?\\"))) {
+        if (name.startsWith(QLatin1String("\\\\"))) name = QStringLiteral("\\\\?\\UNC\\") + name.mid(2);
+        else if (name.size() > 2 && name[1] == QLatin1Char(':')) name.prepend(QStringLiteral("\\\\?\\"));
+    }
+    return name.toStdWString();
+}
+
+QString win32Reason(DWORD code) { return qt_error_string(static_cast<int>(code)); }
+
+// An open handle on a new temporary file; the file goes unless it was renamed into place.
+struct TempFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring name;
+    bool placed = false;
+    ~TempFile() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        if (!name.empty() && !placed) DeleteFileW(name.c_str());
+    }
+};
+
+// A new file ".travik-XXXXXX" beside target, open for writing and shared with no one: a short
+// name that fits wherever the target's does (a name of 250 characters leaves no room for a suffix).
+void createTemp(TempFile& temp, const QString& path, const std::wstring& target) {
+    static const wchar_t kChars[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const size_t slash = target.find_last_of(L'\\');
+    const std::wstring folder = target.substr(0, slash == std::wstring::npos ? 0 : slash + 1);
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = folder + L".travik-";
+        for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars / sizeof *kChars - 1)];
+        const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            temp.handle = h;
+            temp.name = std::move(name);
+            return;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) fail("Cannot create file", path, win32Reason(error));
+    }
+    fail("Cannot create file", path, win32Reason(ERROR_FILE_EXISTS));
+}
+
+// Writes the bytes to a new file beside the target, flushes it to the disk and renames it over
+// the target: a reader sees the old file or the new one, never half of one. A document saved
+// through a symbolic link replaces the link's target; a generated file replaces the link.
+void replaceFile(const QString& path, const BytesProducer& produce, bool followLinks) {
+    QFileInfo info(path);
+    if (followLinks) {
+        for (int depth = 0; depth < 64 && info.isSymbolicLink(); ++depth) info.setFile(info.symLinkTarget());
+    }
+    if (info.exists() && !info.isFile() && !info.isSymbolicLink())
+        fail("Cannot write file", path, QStringLiteral("Not a regular file"));
+    const std::wstring target = win32Name(info.filePath());
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        fail("Cannot write file", path, win32Reason(ERROR_ACCESS_DENIED));
+    TempFile temp;
+    createTemp(temp, path, target);
     writeProduced(produce, [&](const char* data, size_t size) {
         for (size_t done = 0; done < size;) {
-            const size_t n = std::min(ChunkedWriter::kChunk, size - done);
-            errno = 0;
-            if (f.write(data + done, static_cast<qint64>(n)) != static_cast<qint64>(n) ||
-                f.error() != QFileDevice::NoError) {
-                // Qt reports some failed writes as "Unknown error"; the system's reason is in errno.
-                const int code = errno;
-                const QString reason = code ? reasonOf(code) : f.errorString();
-                f.cancelWriting();
-                fail("Cannot write file", path, reason);
-            }
-            done += n;
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(ChunkedWriter::kChunk, size - done));
+            DWORD wrote = 0;
+            if (!WriteFile(temp.handle, data + done, want, &wrote, nullptr) || wrote == 0)
+                fail("Cannot write file", path, win32Reason(GetLastError()));
+            done += wrote;
         }
     });
-    if (!f.flush() || f.error() != QFileDevice::NoError) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        fail("Cannot write file", path, reason);
-    }
-    if (!f.commit()) fail("Cannot write file", path, f.errorString());
+    if (!FlushFileBuffers(temp.handle)) fail("Cannot write file", path, win32Reason(GetLastError()));
+    CloseHandle(temp.handle);
+    temp.handle = INVALID_HANDLE_VALUE;
+    if (!MoveFileExW(temp.name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        fail("Cannot write file", path, win32Reason(GetLastError()));
+    temp.placed = true;
 }
 
 #else

@@ -141,7 +141,8 @@ TEST(StartupFile, OpensAsOpenDoesAfterItsDialog) {
     h.writeFile("src/hello.sno", "    OUTPUT = 'Hi'\nEND\n");
     h.window->errorListBox()->addItem("x");
     h.window->openStartupFile("src/hello.sno");  // relative: from startDir
-    EXPECT_EQ(h.window->currentFile(), h.path("src/hello.sno"));
+    // Named as the Open dialog names files: with the platform's separators.
+    EXPECT_EQ(h.window->currentFile(), QDir::toNativeSeparators(h.path("src/hello.sno")));
     EXPECT_EQ(h.window->editWin()->textView(), "    OUTPUT = 'Hi'\r\nEND");
     EXPECT_TRUE(h.window->document()->isModified());
     EXPECT_EQ(h.window->errorListBox()->count(), 0);
@@ -149,12 +150,14 @@ TEST(StartupFile, OpensAsOpenDoesAfterItsDialog) {
 
     // A file in a missing folder ends in the same error box as Open with that file.
     Harness viaDialog;
-    viaDialog.window->guarded([&] { viaDialog.open("nofolder/missing.sno"); });
+    viaDialog.script->files.push_back(QDir::toNativeSeparators(viaDialog.path("nofolder/missing.sno")));
+    viaDialog.window->guarded([&] { viaDialog.window->openMenuItemClick(); });
     Harness viaArgument;
     viaArgument.window->openStartupFile(viaArgument.path("nofolder/missing.sno"));
     ASSERT_EQ(viaArgument.script->texts("error").size(), 1);
     EXPECT_EQ(viaArgument.script->texts("error"),
-              viaDialog.script->texts("error").replaceInStrings(viaDialog.dir.path(), viaArgument.dir.path()));
+              viaDialog.script->texts("error").replaceInStrings(QDir::toNativeSeparators(viaDialog.dir.path()),
+                                                                QDir::toNativeSeparators(viaArgument.dir.path())));
     EXPECT_TRUE(viaArgument.window->currentFile().isEmpty());
 }
 
@@ -164,7 +167,7 @@ TEST(StartupFile, ANewFileIsCreatedByTheFirstSave) {
     Harness h;
     h.window->openStartupFile("new.sno");
     EXPECT_TRUE(h.script->shown.empty());
-    EXPECT_EQ(h.window->currentFile(), h.path("new.sno"));
+    EXPECT_EQ(h.window->currentFile(), QDir::toNativeSeparators(h.path("new.sno")));
     EXPECT_EQ(h.window->windowTitle(), "Travik : [new.sno]");
     EXPECT_EQ(h.window->editWin()->lineCount(), 0);
     EXPECT_FALSE(h.window->document()->isModified());

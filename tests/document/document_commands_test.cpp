@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "document/core/text.h"
 #include "fake_seams.h"
 #include "platform/editor.h"
 #include "platform/file_io.h"
@@ -18,6 +19,16 @@ using namespace travik::testing;
 namespace {
 
 void type(Editor* e, const char* text) { QTest::keyClicks(e, text); }
+
+// A new document is saved with the platform's line break (CR LF on Windows).
+std::string newline() { return std::string(lineBreakChars(platformLineBreak())); }
+
+// True where the file system takes "A" and "a" for the same name (Windows).
+bool caseInsensitiveFileNames() {
+    QTemporaryDir dir;
+    QFile(dir.filePath("A")).open(QIODevice::WriteOnly);
+    return QFileInfo::exists(dir.filePath("a"));
+}
 
 }  // namespace
 
@@ -74,7 +85,7 @@ TEST(DocumentFiles, CloseOutcomes) {
             EXPECT_EQ(h.readFile(name), c.fileAfter);
         }
         if (c.what == std::string("unnamed, edited, Yes, saved as")) {
-            EXPECT_EQ(h.readFile("new.sno"), "edit \n");
+            EXPECT_EQ(h.readFile("new.sno"), "edit " + newline());
         }
         if (c.what == std::string("Untitled, Yes, overwrite accepted")) {
             EXPECT_EQ(h.readFile("other.sno"), "edit old\n");
@@ -168,20 +179,22 @@ TEST(DocumentFiles, SaveAsFlows) {
     type(h.window->editWin(), "X");
     h.script->files = {h.path("Untitled")};
     EXPECT_EQ(h.window->SaveFileAs(QString()), ResultYes);
-    EXPECT_EQ(h.readFile("Untitled"), "X\n");
+    EXPECT_EQ(h.readFile("Untitled"), "X" + newline());
     EXPECT_EQ(h.window->windowTitle(), "Travik : [Untitled]");
     h.script->shown.clear();
     h.window->saveMenuItemClick();
     EXPECT_EQ(h.script->texts("dialog"), QStringList({"SaveDialog"}));
 
-    // untitled (lower case) is an ordinary name.
+    // untitled (lower case) is an ordinary name. Where names are compared without case it is the
+    // file just written, so the overwrite prompt comes first.
     h.script->files = {h.path("untitled")};
+    if (caseInsensitiveFileNames()) h.script->confirmations = {ResultYes};
     h.window->saveAsMenuItemClick();
     h.script->shown.clear();
     type(h.window->editWin(), "Y");
     h.window->saveMenuItemClick();
     EXPECT_TRUE(h.script->shown.empty());
-    EXPECT_EQ(h.readFile("untitled"), "XY\n");
+    EXPECT_EQ(h.readFile("untitled"), "XY" + newline());
 
     // Overwrite declined: nothing written, name unchanged, result 7.
     h.writeFile("c.sno", "c\n");

@@ -70,7 +70,7 @@ QByteArray readRaw(const QString& path) {
 
 TEST(AtomicSave, FullDiskLeavesTheOldFile) {
     SmallMount m("64k");
-    if (!m.mounted) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    if (!m.mounted) GTEST_SKIP() << "needs a tmpfs of its own: Linux, as root";
     writeRaw(m.path("a.sno"), "old\n");
     try {
         writeFileAtomic(m.path("a.sno"), std::string(1 << 20, 'x'));
@@ -85,7 +85,7 @@ TEST(AtomicSave, FullDiskLeavesTheOldFile) {
 
 TEST(AtomicSave, ReadOnlyFileSystemLeavesTheOldFile) {
     SmallMount m("1m");
-    if (!m.mounted) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    if (!m.mounted) GTEST_SKIP() << "needs a tmpfs of its own: Linux, as root";
     writeRaw(m.path("a.sno"), "old\n");
     ASSERT_TRUE(run("mount", {"-o", "remount,ro", m.dir.path()}));
     EXPECT_THROW(writeFileAtomic(m.path("a.sno"), "new\n"), FileError);
@@ -119,7 +119,7 @@ TEST(AtomicSave, KeepsPermissionsAndLinksAndRefusesFolders) {
 // A failed save keeps the document modified and the window open.
 TEST(AtomicSave, FailedSaveInTheClosePromptKeepsTheText) {
     SmallMount m("64k");
-    if (!m.mounted) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    if (!m.mounted) GTEST_SKIP() << "needs a tmpfs of its own: Linux, as root";
     Harness h;
     const QString file = m.path("big.sno");
     writeRaw(file, "old\n");

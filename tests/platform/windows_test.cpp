@@ -1,5 +1,6 @@
-// The paths that exist on Windows only: the save through QSaveFile, docomp.bat in the console's
-// OEM code page, and Run handing the batch file to the shell, which runs it with cmd.
+// The paths that exist on Windows only: the save through a temporary file renamed over the old
+// one, docomp.bat in the console's OEM code page, and Run handing the batch file to the shell,
+// which runs it with cmd.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -64,7 +65,7 @@ struct RealShellWindow {
 
 }  // namespace
 
-// QSaveFile writes beside the file and renames over it: the new text, nothing left beside it.
+// The save writes beside the file and renames over it: the new text, nothing left beside it.
 TEST(WindowsSave, ReplacesTheFileAndLeavesNothingBeside) {
     QTemporaryDir dir;
     const QString file = dir.filePath("a.sno");
