@@ -228,7 +228,9 @@ TEST(MainWindow, TheKeyboardReachesTheText) {
     Harness h;
     h.window->show();
     h.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.window->isActiveWindow(); }, 2000));
+    // Qt's own active window (QWidget::isActiveWindow() on Windows says yes as
+    // soon as the window is in the foreground, before Qt has taken it in).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.window.get(); }, 2000));
     Editor* e = h.window->editWin();
     const auto focus = [] { return QApplication::focusWidget(); };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -260,11 +262,12 @@ TEST(MainWindow, TheKeyboardReachesTheText) {
         h.window->findChild<QPushButton*>("runButton")->setFocus();
         key(c.dialogKey, Qt::ControlModifier);
         FindDialog* d = c.dialogKey == Qt::Key_F ? h.window->findDialog() : h.window->replaceDialog();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isActiveWindow(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d; }, 2000));
         if (std::string(c.how) == "Escape") key(Qt::Key_Escape);
         else if (std::string(c.how) == "cancel") QTest::mouseClick(d->findChild<QPushButton*>("cancel"), Qt::LeftButton);
         else d->close();  // the title bar's close button
         EXPECT_FALSE(d->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == e; }, 2000));
+        // The window is active again, for Qt too, with the text focused.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.window.get() && focus() == e; }, 2000));
     }
 }

@@ -196,9 +196,12 @@ TEST(FindReplace, ReplaceNeverTouchesTextItDidNotFind) {
 // The dialogs as a keyboard user meets them: real keys on the shown window.
 namespace {
 
-// Activation reaches a window through the event loop.
+// Activation reaches a window through the event loop. The window Qt holds active
+// is the one shortcuts and the focus follow; QWidget::isActiveWindow() asks the
+// platform too, and on Windows says yes as soon as the window is in the
+// foreground, before Qt has taken the activation in.
 bool activeSoon(QWidget* w) {
-    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000);
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
 }
 
 struct ShownFixture : FindFixture {
