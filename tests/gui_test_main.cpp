@@ -47,7 +47,10 @@ void Harness::open(const QString& name) {
 bool Harness::showActive() {
     window->show();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window.get());
+    // Waits for the window Qt holds active, which keys and the focus follow: on Windows
+    // isActiveWindow() says yes from the foreground window before Qt has taken it in.
+    return QTest::qWaitForWindowActive(window.get()) &&
+           QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000);
 }
 
 }  // namespace travik::testing
