@@ -120,8 +120,8 @@ TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
     ASSERT_TRUE(h.showActive());
     check(h);
 
-    // No shell: the arguments arrive as they were given, in the source's folder (as the system
-    // names it, with Windows' separators there), with empty input.
+    // No shell: the arguments arrive as they were given, in the source's folder (which Windows
+    // names with backslashes), with empty input.
     QFile args(system.stem + ".args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n'),
