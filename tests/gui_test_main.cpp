@@ -1,5 +1,7 @@
 // GUI tests: one QApplication for all of them, the window on scripted seams.
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QSettings>
@@ -25,6 +27,13 @@ Harness::~Harness() {
     window->document()->setModified(false);
     window.reset();
     QDir::setCurrent(previousDir);
+#ifdef Q_OS_WIN
+    // Wine's console host for a program the test started without a console (the SNOBOL
+    // system of a check) outlives the program by some milliseconds and keeps its current
+    // folder, this one, open meanwhile; the folder is removed once it lets go.
+    QDeadlineTimer deadline(5000);
+    while (!QDir(dir.path()).removeRecursively() && !deadline.hasExpired()) QTest::qWait(10);
+#endif
 }
 
 void Harness::writeFile(const QString& name, const std::string& bytes) const {

@@ -1,5 +1,7 @@
-// Check Program through fake SNOBOL systems: small shell scripts that print
-// what a real one would, or misbehave.
+// Check Program through fake SNOBOL systems that print what a real one would,
+// or misbehave: small shell scripts, and on Windows a program of the tests' own.
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
@@ -21,26 +23,35 @@ namespace {
 
 constexpr auto kProgram = "    X = 1\n    OUTPUT = 'a' 'b\n    Y = F(1\nEND\n";
 
-// The fake systems below are shell scripts, which Windows cannot start.
-#ifdef Q_OS_WIN
-#define NEEDS_SHELL_SCRIPTS() GTEST_SKIP() << "the fake SNOBOL system is a shell script"
-#else
-#define NEEDS_SHELL_SCRIPTS() (void)0
-#endif
+void writeAll(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
 
-// A fake SNOBOL system: a shell script with body, kept in its own folder.
+// A fake SNOBOL system in a folder of its own. It is a shell script with the body sh; Windows
+// starts no shell script, so there it is travik_fake_check.exe copied in as snobol4.exe, which
+// follows the script windows beside it (its commands: run/fake_check_system_windows.cpp).
+// What it records goes to stem + ".args" and stem + ".stdin".
 struct FakeSystem {
-    explicit FakeSystem(const std::string& body) {
-        path = folder.filePath("snobol4");
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(("#!/bin/sh\n" + body).c_str());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    FakeSystem(const std::string& sh, const std::string& windows) {
+        stem = folder.filePath("snobol4");
+#ifdef Q_OS_WIN
+        (void)sh;
+        path = stem + ".exe";
+        const QString fake = QCoreApplication::applicationDirPath() + "/travik_fake_check.exe";
+        EXPECT_TRUE(QFile::copy(fake, path)) << fake.toStdString();
+        writeAll(stem + ".script", windows);
+#else
+        (void)windows;
+        path = stem;
+        writeAll(path, "#!/bin/sh\n" + sh);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+#endif
     }
-    std::string ini() const { return path.toStdString() + "\n"; }
+    std::string ini() const { return QDir::toNativeSeparators(path).toStdString() + "\n"; }
     QTemporaryDir folder;
-    QString path;
+    QString stem, path;
 };
 
 QStringList items(QListWidget* list) {
@@ -65,8 +76,7 @@ TEST(Check, NeitherKeyIsTakenByTheEditor) {
 }
 
 TEST(Check, GuardsAsRunAndTheSameSave) {
-    NEEDS_SHELL_SCRIPTS();
-    FakeSystem system("exit 0\n");
+    FakeSystem system("exit 0\n", "exit 0\n");
     Harness h;
     h.window->checkProgramClick();
     EXPECT_EQ(h.script->texts("message"), QStringList({"No program !  (not saved?)"}));
@@ -88,7 +98,6 @@ TEST(Check, GuardsAsRunAndTheSameSave) {
 }
 
 TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
-    NEEDS_SHELL_SCRIPTS();
     FakeSystem system(
         "printf '%s\\n' \"$@\" > \"$0.args\"; pwd >> \"$0.args\"; cat > \"$0.stdin\"\n"
         "echo \"    OUTPUT = 'a' 'b\"\n"
@@ -96,6 +105,13 @@ TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
         "echo \"$3:2: *** Erroneous or missing break character\"\n"
         "echo 'lib.inc:7: *** Undefined function'\n"
         "echo 'ERRORS DETECTED IN SOURCE PROGRAM'\n"
+        "exit 1\n",
+        "record\n"
+        "out     OUTPUT = 'a' 'b\n"
+        "out                   ^\n"
+        "out %3:2: *** Erroneous or missing break character\n"
+        "out lib.inc:7: *** Undefined function\n"
+        "out ERRORS DETECTED IN SOURCE PROGRAM\n"
         "exit 1\n");
     Harness h(system.ini(), true);
     QDir(h.dir.path()).mkdir("src");
@@ -104,12 +120,14 @@ TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
     ASSERT_TRUE(h.showActive());
     check(h);
 
-    // No shell: the arguments arrive as they were given, in the source's folder, with empty input.
-    QFile args(system.path + ".args");
+    // No shell: the arguments arrive as they were given, in the source's folder (which Windows
+    // names with backslashes), with empty input.
+    QFile args(system.stem + ".args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n'),
-              QStringList({"-b", "-n", h.path("src/prog.sno"), QDir(h.path("src")).canonicalPath(), ""}));
-    QFile input(system.path + ".stdin");
+              QStringList({"-b", "-n", h.path("src/prog.sno"),
+                           QDir::toNativeSeparators(QDir(h.path("src")).canonicalPath()), ""}));
+    QFile input(system.stem + ".stdin");
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
     EXPECT_EQ(input.size(), 0);
 
@@ -143,12 +161,16 @@ TEST(Check, ColonFormFillsTheListAndEnterGoesToTheLine) {
 }
 
 TEST(Check, ParenFormGoesToTheColumnOnADoubleClick) {
-    NEEDS_SHELL_SCRIPTS();
     FakeSystem system(
         "echo 'MACRO SPITBOL Version 3.7'\n"
         "echo \"    Y = F(1\"\n"
         "echo '           !'\n"
         "echo \"$(basename \"$3\")(3,12) : error 226 -- syntax error: missing right paren\"\n"
+        "exit 1\n",
+        "out MACRO SPITBOL Version 3.7\n"
+        "out     Y = F(1\n"
+        "out            !\n"
+        "out %~nx3(3,12) : error 226 -- syntax error: missing right paren\n"
         "exit 1\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
@@ -169,40 +191,47 @@ TEST(Check, ParenFormGoesToTheColumnOnADoubleClick) {
 }
 
 TEST(Check, OutputItCannotReadIsShownAsItStands) {
-    NEEDS_SHELL_SCRIPTS();
     struct Case {
-        const char* body;
+        const char* sh;
+        const char* windows;
         QStringList expected;
     };
     const Case cases[] = {
-        {"exit 0\n", {"Check Program found no errors."}},
-        {"exit 3\n", {"The check ended with exit code 3 without any output."}},
+        {"exit 0\n", "exit 0\n", {"Check Program found no errors."}},
+        {"exit 3\n", "exit 3\n", {"The check ended with exit code 3 without any output."}},
         {"printf 'Segmentation fault\\n\\n\\377junk\\n' >&2; exit 139\n",
+         "err Segmentation fault\nerr \nerr \377junk\nexit 139\n",
          {"Segmentation fault", QString::fromUtf8("\xef\xbf\xbdjunk")}},
-        {"echo 'all fine'; exit 0\n", {"Check Program found no errors."}},
-        {"kill -9 $$\n", {"The check ended abnormally without any output."}},
+        {"echo 'all fine'; exit 0\n", "out all fine\nexit 0\n", {"Check Program found no errors."}},
+        // Killed by a signal; on Windows, ended by an exception nothing handled.
+        {"kill -9 $$\n", "crash\n", {"The check ended abnormally without any output."}},
     };
     for (const Case& c : cases) {
-        FakeSystem system(c.body);
+        FakeSystem system(c.sh, c.windows);
         Harness h(system.ini(), true);
         h.writeFile("prog.sno", kProgram);
         h.open("prog.sno");
         check(h);
-        EXPECT_EQ(items(h.window->errorListBox()), c.expected) << c.body;
+        EXPECT_EQ(items(h.window->errorListBox()), c.expected) << c.sh;
     }
 }
 
 TEST(Check, HugeOutputIsCappedAndCounted) {
-    NEEDS_SHELL_SCRIPTS();
-    FakeSystem system("yes 'prog.sno:1: flood' | head -c 3000000; exit 1\n");
+    FakeSystem system("yes 'prog.sno:1: flood' | head -c 3000000; exit 1\n", "flood 3000000 prog.sno:1: flood\nexit 1\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
     h.open("prog.sno");
     check(h);
     QListWidget* list = h.window->errorListBox();
-    // Whole lines of 18 bytes and one cut short (no diagnostic) are kept; a
-    // thousand are listed, the rest counted, and so are the bytes not kept.
-    const int diagnostics = SnobolCheck::kDefaultOutputCap / 18;
+    // Whole lines of 18 bytes (19 on Windows, which ends them with CR LF) and one
+    // cut short (no diagnostic) are kept; a thousand are listed, the rest counted,
+    // and so are the bytes not kept.
+#ifdef Q_OS_WIN
+    const int lineBytes = 19;
+#else
+    const int lineBytes = 18;
+#endif
+    const int diagnostics = SnobolCheck::kDefaultOutputCap / lineBytes;
     ASSERT_EQ(list->count(), 1002);
     EXPECT_EQ(list->item(0)->text(), "1: flood");
     EXPECT_EQ(list->item(999)->text(), "1: flood");
@@ -212,8 +241,7 @@ TEST(Check, HugeOutputIsCappedAndCounted) {
 }
 
 TEST(Check, ASystemPastTheLimitIsEnded) {
-    NEEDS_SHELL_SCRIPTS();
-    FakeSystem system("echo \"$3:1: *** first\"; exec sleep 30\n");
+    FakeSystem system("echo \"$3:1: *** first\"; exec sleep 30\n", "out %3:1: *** first\nsleep 30000\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
     h.open("prog.sno");
@@ -223,7 +251,7 @@ TEST(Check, ASystemPastTheLimitIsEnded) {
 }
 
 TEST(Check, AResultForAnotherDocumentIsDropped) {
-    FakeSystem system("echo \"$3:1: *** late\"; exec sleep 1\n");
+    FakeSystem system("echo \"$3:1: *** late\"; exec sleep 1\n", "out %3:1: *** late\nsleep 1000\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
     h.writeFile("other.sno", kProgram);
@@ -249,8 +277,8 @@ TEST(Check, ASystemThatCannotStartIsNamed) {
 
 // The keys: Ctrl+F9 checks, Tab reaches the list from the buttons, the arrows and Enter use it.
 TEST(Check, TheListIsUsedWithoutAMouse) {
-    NEEDS_SHELL_SCRIPTS();
-    FakeSystem system("echo \"$3:1: *** one\"; echo \"$3:3: *** three\"; exit 1\n");
+    FakeSystem system("echo \"$3:1: *** one\"; echo \"$3:3: *** three\"; exit 1\n",
+                      "out %3:1: *** one\nout %3:3: *** three\nexit 1\n");
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
     h.open("prog.sno");
