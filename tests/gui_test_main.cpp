@@ -58,8 +58,10 @@ bool Harness::showActive() {
     window->activateWindow();
     // Waits for the window Qt holds active, which keys and the focus follow: on Windows
     // isActiveWindow() says yes from the foreground window before Qt has taken it in.
+    // And for it to be exposed: the editor tells what the keys did as it paints.
     return QTest::qWaitForWindowActive(window.get()) &&
-           QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000);
+           QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000) &&
+           QTest::qWaitForWindowExposed(window.get());
 }
 
 }  // namespace travik::testing
