@@ -41,19 +41,40 @@ bool run(const QString& program, const QStringList& args) {
 }
 
 // A small tmpfs for one test: full-disk and read-only cases need a file system of their own.
+// A Windows test cannot mount one: under Wine the test run mounts them beforehand on the Linux
+// side and names their folder in TRAVIK_WINE_MOUNTS, each under the name given here.
 struct SmallMount {
     QTemporaryDir dir;
+    QString folder;
     bool mounted = false;
-    explicit SmallMount([[maybe_unused]] const char* size) {
+    SmallMount([[maybe_unused]] const char* size, [[maybe_unused]] const char* premounted) {
 #ifdef __linux__
         mounted = run("mount", {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(size), "tmpfs", dir.path()});
+        folder = dir.path();
+#elif defined(Q_OS_WIN)
+        const QString root = qEnvironmentVariable("TRAVIK_WINE_MOUNTS");
+        folder = root + QLatin1Char('/') + QLatin1String(premounted);
+        mounted = !root.isEmpty() && QFileInfo(folder).isDir();
 #endif
     }
     ~SmallMount() {
+#ifdef __linux__
         if (mounted) run("umount", {dir.path()});
+#endif
     }
-    QString path(const char* name) const { return dir.filePath(name); }
+    QString path(const char* name) const { return folder + QLatin1Char('/') + QLatin1String(name); }
 };
+
+constexpr auto kNoMount = "needs a tmpfs of its own: on Linux as root, under Wine mounted by scripts/test-windows";
+
+// The system's reason for a full disk.
+std::string fullDiskReason() {
+#ifdef Q_OS_WIN
+    return qt_error_string(ERROR_DISK_FULL).toStdString();
+#else
+    return systemReason(ENOSPC);
+#endif
+}
 
 void writeRaw(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -69,25 +90,27 @@ QByteArray readRaw(const QString& path) {
 }  // namespace
 
 TEST(AtomicSave, FullDiskLeavesTheOldFile) {
-    SmallMount m("64k");
-    if (!m.mounted) GTEST_SKIP() << "needs a tmpfs of its own: Linux, as root";
+    SmallMount m("64k", "full1");
+    if (!m.mounted) GTEST_SKIP() << kNoMount;
     writeRaw(m.path("a.sno"), "old\n");
     try {
         writeFileAtomic(m.path("a.sno"), std::string(1 << 20, 'x'));
         FAIL() << "a save onto a full disk reported success";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("a.sno"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(systemReason(ENOSPC)), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(fullDiskReason()), std::string::npos) << e.what();
     }
     EXPECT_EQ(readRaw(m.path("a.sno")), "old\n");
-    EXPECT_EQ(QDir(m.dir.path()).entryList(QDir::Files), QStringList({"a.sno"}));  // no temporary left behind
+    EXPECT_EQ(QDir(m.folder).entryList(QDir::Files), QStringList({"a.sno"}));  // no temporary left behind
 }
 
 TEST(AtomicSave, ReadOnlyFileSystemLeavesTheOldFile) {
-    SmallMount m("1m");
-    if (!m.mounted) GTEST_SKIP() << "needs a tmpfs of its own: Linux, as root";
+    SmallMount m("1m", "readonly");  // under Wine: mounted read-only with a.sno in it
+    if (!m.mounted) GTEST_SKIP() << kNoMount;
+#ifndef Q_OS_WIN
     writeRaw(m.path("a.sno"), "old\n");
     ASSERT_TRUE(run("mount", {"-o", "remount,ro", m.dir.path()}));
+#endif
     EXPECT_THROW(writeFileAtomic(m.path("a.sno"), "new\n"), FileError);
     EXPECT_EQ(readRaw(m.path("a.sno")), "old\n");
 }
@@ -118,8 +141,8 @@ TEST(AtomicSave, KeepsPermissionsAndLinksAndRefusesFolders) {
 
 // A failed save keeps the document modified and the window open.
 TEST(AtomicSave, FailedSaveInTheClosePromptKeepsTheText) {
-    SmallMount m("64k");
-    if (!m.mounted) GTEST_SKIP() << "needs a tmpfs of its own: Linux, as root";
+    SmallMount m("64k", "full2");
+    if (!m.mounted) GTEST_SKIP() << kNoMount;
     Harness h;
     const QString file = m.path("big.sno");
     writeRaw(file, "old\n");
