@@ -124,5 +124,8 @@ Section "Uninstall"
 
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   DeleteRegKey SHCTX "Software\Travik\Setup"
+  ; The preferences the program keeps for the user who removes it (Recent Files, colouring).
+  DeleteRegKey HKCU "Software\Travik\Travik"
+  DeleteRegKey /ifempty HKCU "Software\Travik"
   DeleteRegKey /ifempty SHCTX "Software\Travik"
 SectionEnd
