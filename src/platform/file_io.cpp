@@ -36,8 +36,6 @@ namespace {
     throw FileError(QStringLiteral("\"%1\" %2").arg(path, QString::fromUtf8(why)).toStdString());
 }
 
-QString reasonOf(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
 // The size of the pieces readFilePieces hands over.
 constexpr size_t kPiece = 1 << 20;
 
@@ -218,6 +216,8 @@ void replaceFile(const QString& path, const BytesProducer& produce, bool followL
 }
 
 #else
+
+QString reasonOf(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 std::string nativeName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

@@ -85,7 +85,7 @@ TEST(DocumentFiles, CloseOutcomes) {
             EXPECT_EQ(h.readFile(name), c.fileAfter);
         }
         if (c.what == std::string("unnamed, edited, Yes, saved as")) {
-            EXPECT_EQ(h.readFile("new.sno"), "edit " + newline());
+            EXPECT_EQ(h.readFile("new.sno"), std::string("edit ") + newline());
         }
         if (c.what == std::string("Untitled, Yes, overwrite accepted")) {
             EXPECT_EQ(h.readFile("other.sno"), "edit old\n");
@@ -179,7 +179,7 @@ TEST(DocumentFiles, SaveAsFlows) {
     type(h.window->editWin(), "X");
     h.script->files = {h.path("Untitled")};
     EXPECT_EQ(h.window->SaveFileAs(QString()), ResultYes);
-    EXPECT_EQ(h.readFile("Untitled"), "X" + newline());
+    EXPECT_EQ(h.readFile("Untitled"), std::string("X") + newline());
     EXPECT_EQ(h.window->windowTitle(), "Travik : [Untitled]");
     h.script->shown.clear();
     h.window->saveMenuItemClick();
@@ -194,7 +194,7 @@ TEST(DocumentFiles, SaveAsFlows) {
     type(h.window->editWin(), "Y");
     h.window->saveMenuItemClick();
     EXPECT_TRUE(h.script->shown.empty());
-    EXPECT_EQ(h.readFile("untitled"), "XY" + newline());
+    EXPECT_EQ(h.readFile("untitled"), std::string("XY") + newline());
 
     // Overwrite declined: nothing written, name unchanged, result 7.
     h.writeFile("c.sno", "c\n");

@@ -23,7 +23,7 @@ using namespace travik::testing;
 namespace {
 
 // The system's wording of an error in the user's language, as messages carry it.
-std::string systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)).toStdString(); }
+[[maybe_unused]] std::string systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)).toStdString(); }
 
 // The system's reason for a file in a folder that does not exist.
 std::string missingFolderReason() {
@@ -34,7 +34,7 @@ std::string missingFolderReason() {
 #endif
 }
 
-bool run(const QString& program, const QStringList& args) {
+[[maybe_unused]] bool run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
