@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -135,6 +136,27 @@ struct Harness {
     QString previousDir;
     std::shared_ptr<Script> script = std::make_shared<Script>();
     std::unique_ptr<TTMainForm> window;
+};
+
+/// The window shown and active with the keyboard focus in the text, as a user
+/// meets it; when a name is given, that file is written and opened first.
+struct ShownWindow {
+    explicit ShownWindow(const QString& name = QString(), const std::string& bytes = std::string());
+    Harness h;
+    Editor* e = nullptr;
+};
+
+/// Answers the modal dialog that comes up while it lives: declare one just
+/// before the call that shows the dialog. It answers once; when it goes out of
+/// scope its timer goes too, so it can never answer a later dialog.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> answer);
+    ~ModalAnswer();
+
+private:
+    QTimer timer_;
+    bool answered_ = false;
 };
 
 }  // namespace travik::testing

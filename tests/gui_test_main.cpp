@@ -64,6 +64,30 @@ bool Harness::showActive() {
            QTest::qWaitForWindowExposed(window.get());
 }
 
+ShownWindow::ShownWindow(const QString& name, const std::string& bytes) {
+    if (!name.isEmpty()) {
+        h.writeFile(name, bytes);
+        h.open(name);
+    }
+    EXPECT_TRUE(h.showActive());
+    e = h.window->editWin();
+    e->setFocus();
+}
+
+ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, answer = std::move(answer)] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer_.stop();
+            answered_ = true;
+            answer(w);
+        }
+    });
+    timer_.start();
+}
+
+ModalAnswer::~ModalAnswer() { EXPECT_TRUE(answered_) << "no dialog came up"; }
+
 }  // namespace travik::testing
 
 int main(int argc, char** argv) {

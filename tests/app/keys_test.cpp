@@ -17,15 +17,6 @@ using namespace travik::testing;
 
 namespace {
 
-struct ShownWindow {
-    ShownWindow() {
-        EXPECT_TRUE(h.showActive());
-        e = h.window->editWin();
-        e->setFocus();
-    }
-    Harness h;
-    Editor* e = nullptr;
-};
 
 }  // namespace
 

@@ -14,13 +14,8 @@ using namespace travik::testing;
 
 namespace {
 
-struct StatusFixture {
-    explicit StatusFixture(const std::string& file) {
-        h.writeFile("s.sno", file);
-        h.open("s.sno");
-        EXPECT_TRUE(h.showActive());
-        e = h.window->editWin();
-        e->setFocus();
+struct StatusFixture : ShownWindow {
+    explicit StatusFixture(const std::string& file) : ShownWindow("s.sno", file) {
         position = h.window->statusBar()->findChild<QLabel*>("caretPosition");
         selection = h.window->statusBar()->findChild<QLabel*>("selectionLength");
     }
@@ -33,8 +28,6 @@ struct StatusFixture {
         e->viewport()->repaint();
         return {position->text().toStdString(), selection->isVisible() ? selection->text().toStdString() : ""};
     }
-    Harness h;
-    Editor* e = nullptr;
     QLabel* position = nullptr;
     QLabel* selection = nullptr;
 };

@@ -25,16 +25,9 @@ void typeText(QWidget* w, const QString& text) {
 // The text as the editor shows it to the user.
 QString shownText(Editor* e) { return static_cast<QsciScintilla*>(e)->text(); }
 
-struct Latin1Window {
-    explicit Latin1Window(const std::string& file) {
-        h.writeFile("old.sno", file);
-        h.open("old.sno");
-        EXPECT_TRUE(h.showActive());
-        e = h.window->editWin();
-        e->setFocus();
-    }
-    Harness h;
-    Editor* e = nullptr;
+// The window with a Latin-1 file open, as old.sno.
+struct Latin1Window : ShownWindow {
+    explicit Latin1Window(const std::string& file) : ShownWindow("old.sno", file) {}
 };
 
 }  // namespace

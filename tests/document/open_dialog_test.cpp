@@ -23,17 +23,12 @@ TEST(OpenDialog, FiltersWithSnoFilesSelected) {
     // Qt's own dialog shows them so (with runs of blanks made one), the first selected.
     QStringList shown;
     QString selected;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            shown = dialog->nameFilters();
-            selected = dialog->selectedNameFilter();
-            dialog->reject();
-        }
+    ModalAnswer answer([&](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        shown = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        dialog->reject();
     });
-    poll.start();
     QtUi ui;
     EXPECT_TRUE(ui.fileDialog(nullptr, setup).isEmpty());
     QStringList simplified;

@@ -23,32 +23,12 @@
 
 #include <functional>
 
+#include "fake_seams.h"
+
 using namespace travik;
+using travik::testing::ModalAnswer;
 
 namespace {
-
-// Answers the modal dialog that comes up while it lives: declare one just
-// before the call that shows the dialog. It answers once; when it goes out of
-// scope its timer goes too, so it can never answer a later dialog.
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<void(QWidget*)> answer) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this, answer = std::move(answer)] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                timer_.stop();
-                answered_ = true;
-                answer(w);
-            }
-        });
-        timer_.start();
-    }
-    ~ModalAnswer() { EXPECT_TRUE(answered_) << "no dialog came up"; }
-
-private:
-    QTimer timer_;
-    bool answered_ = false;
-};
 
 void press(QWidget* box, QMessageBox::StandardButton which) {
     static_cast<QMessageBox*>(box)->button(which)->click();

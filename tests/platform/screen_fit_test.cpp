@@ -84,16 +84,10 @@ TEST(ScreenFit, AMessageBoxBesideAWindowAtTheScreensEdgeStaysOnIt) {
     const QRect free = available(&parent);
     parent.move(free.right() - 150, free.bottom() - 100);  // mostly off the screen
     QRect shown;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            answer.stop();
-            shown = frameOf(box);
-            box->button(QMessageBox::Ok)->click();
-        }
+    travik::testing::ModalAnswer answer([&](QWidget* box) {
+        shown = frameOf(box);
+        static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
-    answer.start();
     QtUi().messageBox(&parent, "Text was not found!", "Find", IconExclamation);
     ASSERT_FALSE(shown.isNull());
     EXPECT_TRUE(free.contains(shown)) << shown.x() << "," << shown.y();
