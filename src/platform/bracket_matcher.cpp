@@ -36,7 +36,10 @@ char partnerOf(char c) {
 BracketMatcher::BracketMatcher(Editor* editor) : QObject(editor), editor_(editor) {
     applyLook();
     connect(editor_, &Editor::stylesReset, this, &BracketMatcher::applyLook);
-    connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this, &BracketMatcher::update);
+    // The match depends on the caret and the text alone: a scroll leaves it as it is.
+    connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)) update();
+    });
 }
 
 void BracketMatcher::applyLook() {

@@ -449,7 +449,7 @@ void writeGeneratedFile(const QString& path, const BytesProducer& produce) { rep
 
 std::optional<FileStamp> fileStamp(const QString& path) {
     // No access asked for: only the file's attributes are read, whoever has it open.
-    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), 0,
+    const HANDLE h = CreateFileW(win32Name(path).c_str(), 0,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
