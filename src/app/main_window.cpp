@@ -127,6 +127,10 @@ void TTMainForm::buildLayout() {
         });
 
     new CaretStatus(editWin_, statusBar());
+    // Text a Latin-1 file cannot store is refused where it comes in; the bar says why.
+    connect(editWin_, &Editor::textRefused, this, [this] {
+        statusBar()->showMessage(QStringLiteral("The text holds characters that a Latin-1 file cannot store."), 5000);
+    });
 
     move(324, 175);
     made[0]->setFocus();

@@ -1,6 +1,8 @@
 #include "platform/editor.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
@@ -434,10 +436,10 @@ void Editor::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (!e->text().isEmpty() && typesText(e) && encoding() == TextEncoding::Latin1 &&
-        std::any_of(e->text().cbegin(), e->text().cend(), [](QChar c) { return c.unicode() > 0xFF; })) {
+    if (!e->text().isEmpty() && typesText(e) && !canStore(e->text())) {
         // A Latin-1 document stores a typed character as its one byte; one
         // that Latin-1 does not hold is not typed (never a "?" in its place).
+        emit textRefused();
         e->accept();
         return;
     }
@@ -450,6 +452,32 @@ void Editor::keyPressEvent(QKeyEvent* e) {
                       e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
     QsciScintilla::keyPressEvent(&command);
     e->setAccepted(command.isAccepted());
+}
+
+bool Editor::canStore(const QString& text) const {
+    return encoding() != TextEncoding::Latin1 ||
+           std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+}
+
+// Paste, the X selection and drops all ask here first: text a Latin-1 document
+// cannot store is refused whole, where Scintilla would put "?" in its place.
+bool Editor::canInsertFromMimeData(const QMimeData* source) const {
+    if (!QsciScintilla::canInsertFromMimeData(source)) return false;
+    if (canStore(source->text())) return true;
+    emit textRefused();
+    return false;
+}
+
+// An input method (dead keys, compose, other scripts) commits its text here.
+void Editor::inputMethodEvent(QInputMethodEvent* e) {
+    if (!canStore(e->commitString())) {
+        emit textRefused();
+        QInputMethodEvent withoutCommit(e->preeditString(), e->attributes());
+        QsciScintilla::inputMethodEvent(&withoutCommit);
+        e->accept();
+        return;
+    }
+    QsciScintilla::inputMethodEvent(e);
 }
 
 bool Editor::focusNextPrevChild(bool next) {

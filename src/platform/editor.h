@@ -117,12 +117,21 @@ signals:
     void stylesReset();
     /// A file's text replaced the document (loadFileBytes).
     void loaded();
+    /// Typed, pasted or dropped text held characters a Latin-1 document cannot
+    /// store, and was not put in.
+    void textRefused() const;
 
 protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+
+    /// True when the document can store every character of text as it stands:
+    /// a Latin-1 document holds only the characters up to U+00FF.
+    bool canStore(const QString& text) const;
 
 private:
     // QScintilla's interface that would bypass this adapter.

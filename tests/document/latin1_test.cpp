@@ -2,11 +2,15 @@
 // saved byte for byte, typed and found as Latin-1.
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "document/find_dialog.h"
 #include "fake_seams.h"
@@ -53,6 +57,42 @@ TEST(Latin1Files, ShownAsLatin1AndSavedByteForByte) {
     w.e->setSelectionBytes(0, 2);
     QTest::keyClick(w.e, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("éñ"));
+}
+
+// Pasted text and an input method's text take other ways in than a typed key:
+// what Latin-1 cannot store is refused whole there too, the selection kept, and
+// the status bar says why.
+TEST(Latin1Files, PastedOrComposedTextItCannotStoreIsRefusedWhole) {
+    Latin1Window w("X = '\xAC'\r\n");
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent event(QString(), {});
+        event.setCommitString(text);
+        QApplication::sendEvent(w.e, &event);
+    };
+    const struct {
+        const char* how;
+        std::function<void(const QString&)> put;
+    } ways[] = {
+        {"paste", [&](const QString& text) {
+             QApplication::clipboard()->setText(text);
+             QTest::keyClick(w.e, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"input method", commit},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        w.h.window->statusBar()->clearMessage();
+        w.e->setSelectionBytes(0, 1);
+        way.put(QString::fromUtf8("a€b"));
+        EXPECT_EQ(w.e->textBytes(), "X = '\xAC'");
+        EXPECT_EQ(w.e->selectionEndByte(), 1u);
+        EXPECT_EQ(w.h.window->statusBar()->currentMessage(),
+                  "The text holds characters that a Latin-1 file cannot store.");
+        way.put(QString::fromUtf8("ö"));
+        EXPECT_EQ(w.e->textBytes(), "\xF6 = '\xAC'");
+        w.e->setSelectionBytes(0, 1);
+        w.e->replaceRange(0, 1, "X");  // back as it was for the next way
+    }
 }
 
 TEST(Latin1Files, FindAndReplaceInTheFilesEncoding) {
