@@ -1,8 +1,10 @@
 // The File menu's document commands and the prompts that guard unsaved text,
 // and the Edit and view commands that act on the editor directly.
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 
 #include "app/main_window.h"
 #include "document/core/paths.h"
@@ -129,8 +131,14 @@ void TTMainForm::openRecentFile(const QString& path) {
 void TTMainForm::fillRecentFilesMenu(QMenu* menu) {
     menu->clear();
     const QStringList files = recentFiles::load();
+    // A deep path is shortened in its middle so that the menu fits on a small
+    // screen and the name stays in view; the status bar shows it whole.
+    const QScreen* screen = menu->screen() ? menu->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() / 2 : 400;
     for (int i = 0; i < files.size(); ++i) {
-        QAction* item = menu->addAction(recentFiles::menuCaption(i, files[i]));
+        const QString shown = menu->fontMetrics().elidedText(files[i], Qt::ElideMiddle, room);
+        QAction* item = menu->addAction(recentFiles::menuCaption(i, shown));
+        item->setStatusTip(files[i]);
         connect(item, &QAction::triggered, this,
                 [this, path = files[i]] { guarded([this, &path] { openRecentFile(path); }); });
     }

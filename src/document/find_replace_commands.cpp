@@ -111,34 +111,34 @@ void TTMainForm::ReplaceDialog1Replace() {
     const TextEncoding encoding = editWin_->encoding();
     // The later pieces are searched for the find text in the document's own
     // bytes; a text the encoding cannot hold is never found.
-    const std::string encodedNeedle =
-        encoding == TextEncoding::Utf8 ? needle : fromUtf8(needle, encoding).value_or(std::string());
+    const std::string needleBytes = encodedNeedle(needle, encoding);
     const bool wholeText = needle.find_first_of("\r\n") != std::string::npos;
     size_t count = 0, caret = 0;
-    editWin_->beginEditGroup();
-    // The first piece runs from the top past where the search starts: the
-    // session takes its selected match and its search position there.
-    size_t at = 0;
-    size_t end = pieceEnd(*editWin_, std::max(search_.searchPos(), selected.end), wholeText);
-    ReplaceEdit edit = search_.replaceAll(editWin_->rangeView(0, end), selected, needle, replacement,
-                                          ReplaceDialog1->matchCase(), encoding);
-    for (;;) {
-        if (edit.count) {
-            // Only the lines that received a replacement count as changed.
-            const std::vector<LineSpan> changed = piecesLines(edit.text, edit.replacedAt, replacement.size());
-            editWin_->replaceRange(at + edit.start, at + edit.end, edit.text, changed);
-            count += edit.count;
-            caret = at + edit.start + edit.text.size();
-            end = end + edit.text.size() - (edit.end - edit.start);
+    {
+        const EditGroup group(*editWin_);
+        // The first piece runs from the top past where the search starts: the
+        // session takes its selected match and its search position there.
+        size_t at = 0;
+        size_t end = pieceEnd(*editWin_, std::max(search_.searchPos(), selected.end), wholeText);
+        ReplaceEdit edit = search_.replaceAll(editWin_->rangeView(0, end), selected, needle, replacement,
+                                              ReplaceDialog1->matchCase(), encoding);
+        for (;;) {
+            if (edit.count) {
+                // Only the lines that received a replacement count as changed.
+                const std::vector<LineSpan> changed = piecesLines(edit.text, edit.replacedAt, replacement.size());
+                editWin_->replaceRange(at + edit.start, at + edit.end, edit.text, changed);
+                count += edit.count;
+                caret = at + edit.start + edit.text.size();
+                end = end + edit.text.size() - (edit.end - edit.start);
+            }
+            at = end;
+            if (at >= editWin_->length()) break;
+            end = pieceEnd(*editWin_, at, wholeText);
+            if (needleBytes.empty()) break;
+            edit = replaceAllFrom(editWin_->rangeView(at, end), 0, needleBytes, replacement,
+                                  ReplaceDialog1->matchCase(), encoding);
         }
-        at = end;
-        if (at >= editWin_->length()) break;
-        end = pieceEnd(*editWin_, at, wholeText);
-        if (encodedNeedle.empty()) break;
-        edit = replaceAllFrom(editWin_->rangeView(at, end), 0, encodedNeedle, replacement, ReplaceDialog1->matchCase(),
-                              encoding);
     }
-    editWin_->endEditGroup();
     if (count) editWin_->setSelectionBytes(caret, caret);
     extendSelection(*editWin_, 0);
     ui_->messageBox(this, QString::number(count) + QStringLiteral("  replacements made."),

@@ -232,4 +232,17 @@ private:
     QByteArray fontFamily_;
 };
 
+/// Makes every edit while it lives one undo step, and ends the step however
+/// the scope is left (an exception included), so later typing never joins it.
+class EditGroup {
+public:
+    explicit EditGroup(Editor& editor) : editor_(editor) { editor_.beginEditGroup(); }
+    ~EditGroup() { editor_.endEditGroup(); }
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+
+private:
+    Editor& editor_;
+};
+
 }  // namespace travik

@@ -121,3 +121,24 @@ TEST(RecentFiles, ANewWindowFindsTheList) {
     recent->actions().value(2)->trigger();  // Clear List
     EXPECT_TRUE(recentFiles::load().isEmpty());
 }
+
+// A path wider than half the screen is shortened in its middle, its name kept
+// in view; the whole path is the item's status tip.
+TEST(RecentFiles, ADeepPathIsShortenedInTheMiddle) {
+    Harness h;
+    QString deep = h.dir.path();
+    for (int i = 0; i < 40; ++i) deep += "/folder" + QString::number(i);
+    const QString file = deep + "/deep.sno";
+    recentFiles::add(file);
+    auto* recent = h.window->findChild<QMenu*>("recentFilesMenu");
+    emit recent->aboutToShow();
+    const QAction* item = recent->actions().value(0);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->text().startsWith("&1 " + h.dir.path().left(3))) << item->text().toStdString();
+    EXPECT_TRUE(item->text().endsWith("/deep.sno")) << item->text().toStdString();
+    // An ellipsis, or three dots where the menu's font has no ellipsis.
+    EXPECT_TRUE(item->text().contains(QChar(0x2026)) || item->text().contains("..."))
+        << item->text().toStdString();
+    EXPECT_LT(item->text().size(), file.size());
+    EXPECT_EQ(item->statusTip(), file);
+}

@@ -4,15 +4,10 @@
 
 namespace travik {
 
-namespace {
-
-// The needle in the text's encoding; empty (never found) when it has no place there.
 std::string encodedNeedle(std::string_view needle, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8) return std::string(needle);
     return fromUtf8(needle, encoding).value_or(std::string());
 }
-
-}  // namespace
 
 std::optional<Selection> SearchSession::find(std::string_view rest, std::string_view needle, bool matchCase,
                                              TextEncoding encoding) {

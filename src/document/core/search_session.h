@@ -14,6 +14,10 @@
 
 namespace travik {
 
+/// A find text (UTF-8) in the document's encoding; empty, so never found, when
+/// the encoding has no place for it.
+std::string encodedNeedle(std::string_view needle, TextEncoding encoding);
+
 /// A selection of the editor's text: bytes [start, end).
 struct Selection {
     size_t start = 0;

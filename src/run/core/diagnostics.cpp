@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/core/text.h"
+
 namespace travik {
 
 namespace {
@@ -82,18 +84,6 @@ bool parenForm(std::string_view line, Diagnostic& out) {
     return false;
 }
 
-template <typename Each>
-void eachLine(std::string_view text, Each each) {
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find_first_of("\r\n", at);
-        const size_t stop = end == std::string_view::npos ? text.size() : end;
-        each(text.substr(at, stop - at));
-        if (end == std::string_view::npos) break;
-        at = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-}
-
 }  // namespace
 
 bool parseDiagnosticLine(std::string_view line, Diagnostic& out) {
@@ -112,7 +102,7 @@ bool parseDiagnosticLine(std::string_view line, Diagnostic& out) {
 
 std::vector<Diagnostic> parseDiagnostics(std::string_view output) {
     std::vector<Diagnostic> found;
-    eachLine(output, [&](std::string_view line) {
+    forEachLine(output, [&](std::string_view line) {
         Diagnostic d;
         if (parseDiagnosticLine(line, d)) found.push_back(std::move(d));
     });
@@ -121,7 +111,7 @@ std::vector<Diagnostic> parseDiagnostics(std::string_view output) {
 
 std::vector<std::string> firstOutputLines(std::string_view output, size_t maxLines, size_t maxBytes) {
     std::vector<std::string> lines;
-    eachLine(output, [&](std::string_view line) {
+    forEachLine(output, [&](std::string_view line) {
         line = trimEnd(line);
         if (lines.size() >= maxLines || trimStart(line).empty()) return;
         lines.emplace_back(line.substr(0, std::min(line.size(), maxBytes)));

@@ -133,8 +133,6 @@ private:
     std::vector<std::string_view> names_;
 };
 
-// Appends the cross reference to out, handing out to flush (which empties
-// it) whenever it holds more than flushAt bytes.
 // Calls onLine for each line of the file the text is: for the editor's text
 // (savedFrom), as the file it is saved to, whose last line is empty when the
 // text ends with a line break.
@@ -143,6 +141,8 @@ void forEachFileLine(std::string_view text, bool savedFrom, F&& onLine) {
     if (forEachLine(text, onLine) && savedFrom) onLine(std::string_view());
 }
 
+// Appends the cross reference to out, handing out to flush (which empties
+// it) whenever it holds more than flushAt bytes.
 template <typename Flush>
 void appendCrossReference(std::string& out, std::string_view fileBytes, size_t flushAt, Flush&& flush,
                           bool editorText = false) {
