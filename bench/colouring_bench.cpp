@@ -23,8 +23,8 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "platform/editor.h"
-#include "platform/snobol_lexer_qsci.h"
+#include "editor/editor.h"
+#include "editor/syntax_colouring.h"
 #include "snobol_corpus.h"
 #include "window_on_file.h"
 

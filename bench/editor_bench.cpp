@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "document/find_dialog.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "window_on_file.h"
 #include "snobol_corpus.h"
 

@@ -34,7 +34,7 @@
 
 #include "app/main_window.h"
 #include "document/find_dialog.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "snobol_corpus.h"
 
 using namespace travik;

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/status_bar.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "snobol_corpus.h"
 #include "window_on_file.h"
 

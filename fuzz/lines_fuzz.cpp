@@ -2,7 +2,7 @@
 // style; and the indentation Enter gives after each line.
 #include <string>
 
-#include "document/core/indentation.h"
+#include "editor/core/indentation.h"
 #include "document/core/text.h"
 #include "fuzz_check.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/core/snobol_lexer.h"
+#include "language/snobol_lexer.h"
 #include "fuzz_check.h"
 
 using namespace travik;

@@ -15,7 +15,7 @@
 #include "app/status_bar.h"
 #include "document/find_dialog.h"
 #include "document/recent_files.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "platform/file_io.h"
 #include "platform/qt_seams.h"
 

@@ -4,7 +4,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 

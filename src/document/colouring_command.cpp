@@ -4,9 +4,9 @@
 #include <QSettings>
 
 #include "app/main_window.h"
-#include "platform/bracket_matcher.h"
-#include "platform/editor.h"
-#include "platform/snobol_lexer_qsci.h"
+#include "editor/bracket_matcher.h"
+#include "editor/editor.h"
+#include "editor/syntax_colouring.h"
 
 namespace travik {
 

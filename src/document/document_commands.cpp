@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "document/core/paths.h"
 #include "document/recent_files.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "platform/file_io.h"
 
 namespace travik {

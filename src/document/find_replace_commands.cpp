@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "document/find_dialog.h"
 #include "document/core/search_session.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 

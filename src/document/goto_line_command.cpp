@@ -1,6 +1,6 @@
 // Go to Line: asks for a line number and puts the caret at that line's start.
 #include "app/main_window.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 

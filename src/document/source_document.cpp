@@ -4,7 +4,7 @@
 
 #include "document/core/encoding.h"
 #include "document/core/paths.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 

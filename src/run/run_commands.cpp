@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 #include "document/core/paths.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "platform/file_io.h"
 #include "run/core/batch_file.h"
 #include "run/core/console_encoding.h"

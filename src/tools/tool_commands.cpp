@@ -1,7 +1,7 @@
 // The Pretty, Cross Ref and Warnings buttons: save, read back, write, show.
 #include "app/main_window.h"
 #include "document/core/text.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "platform/file_io.h"
 #include "tools/core/cross_reference.h"
 #include "tools/core/pretty_printer.h"

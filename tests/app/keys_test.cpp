@@ -10,7 +10,7 @@
 
 #include "document/find_dialog.h"
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 using namespace travik;
 using namespace travik::testing;

@@ -9,7 +9,7 @@
 #include "app/pair_splitter.h"
 #include "document/find_dialog.h"
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 using namespace travik;
 using namespace travik::testing;

@@ -5,7 +5,7 @@
 
 #include "app/data_files.h"
 #include "document/core/text.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 #include "fake_seams.h"
 

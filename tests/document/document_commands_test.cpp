@@ -10,7 +10,7 @@
 
 #include "document/core/text.h"
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "platform/file_io.h"
 
 using namespace travik;

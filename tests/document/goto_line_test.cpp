@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 using namespace travik;
 using namespace travik::testing;

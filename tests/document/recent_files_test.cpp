@@ -9,7 +9,7 @@
 
 #include "document/recent_files.h"
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 using namespace travik;
 using namespace travik::testing;

@@ -15,7 +15,7 @@
 #endif
 
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 using namespace travik;
 using namespace travik::testing;

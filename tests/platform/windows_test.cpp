@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "platform/file_io.h"
 #include "platform/qt_seams.h"
 #include "run/core/console_encoding.h"

@@ -13,7 +13,7 @@
 
 #include "app/pair_splitter.h"
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "run/snobol_check.h"
 
 using namespace travik;

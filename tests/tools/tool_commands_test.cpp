@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "tools/core/cross_reference.h"
 #include "tools/core/source_warnings.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
-#include "platform/bracket_matcher.h"
-#include "platform/editor.h"
-#include "platform/snobol_lexer_qsci.h"
+#include "editor/bracket_matcher.h"
+#include "editor/editor.h"
+#include "editor/syntax_colouring.h"
 
 using namespace travik;
 using namespace travik::testing;

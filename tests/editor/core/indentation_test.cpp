@@ -1,4 +1,4 @@
-#include "document/core/indentation.h"
+#include "editor/core/indentation.h"
 
 #include <gtest/gtest.h>
 

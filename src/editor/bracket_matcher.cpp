@@ -1,11 +1,11 @@
-#include "platform/bracket_matcher.h"
+#include "editor/bracket_matcher.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "document/core/snobol_lexer.h"
-#include "platform/editor.h"
+#include "language/snobol_lexer.h"
+#include "editor/editor.h"
 
 namespace travik {
 

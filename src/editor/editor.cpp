@@ -1,4 +1,4 @@
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -10,11 +10,11 @@
 #include <new>
 
 #include "document/core/find_engine.h"
-#include "document/core/indentation.h"
+#include "editor/core/indentation.h"
 #include "document/core/text.h"
 #include "platform/editor_font.h"
-#include "platform/bookmark_marks.h"
-#include "platform/editor_accessibility.h"
+#include "editor/bookmark_marks.h"
+#include "editor/editor_accessibility.h"
 
 // Scintilla's document loader, declared here as Scintilla's own header does:
 // same name, same global scope, same virtual functions. It must not sit in an

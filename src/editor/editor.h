@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/core/encoding.h"
-#include "document/core/line_marks.h"
+#include "editor/core/line_marks.h"
 
 namespace travik {
 

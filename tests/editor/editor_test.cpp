@@ -1,4 +1,4 @@
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 #include <QAccessible>
 #include <QLineEdit>

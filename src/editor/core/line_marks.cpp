@@ -1,4 +1,4 @@
-#include "document/core/line_marks.h"
+#include "editor/core/line_marks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "document/core/snobol_lexer.h"
+#include "language/snobol_lexer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "platform/snobol_lexer_qsci.h"
+#include "editor/syntax_colouring.h"
 
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 

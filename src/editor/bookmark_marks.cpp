@@ -1,4 +1,4 @@
-#include "platform/bookmark_marks.h"
+#include "editor/bookmark_marks.h"
 
 #include <QFont>
 #include <QPainter>

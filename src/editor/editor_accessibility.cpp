@@ -5,13 +5,13 @@
 // interface for each widget it shows, whether or not an assistive technology
 // listens. So while none is active the editor gets a plain widget interface,
 // and QScintilla's full one as soon as one becomes active.
-#include "platform/editor_accessibility.h"
+#include "editor/editor_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 

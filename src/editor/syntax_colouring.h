@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/core/snobol_lexer.h"
+#include "language/snobol_lexer.h"
 
 namespace travik {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/core/snobol_lexer.h"
+#include "language/snobol_lexer.h"
 
 using namespace travik;
 

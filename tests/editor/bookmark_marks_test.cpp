@@ -2,8 +2,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/bookmark_marks.h"
-#include "platform/editor.h"
+#include "editor/bookmark_marks.h"
+#include "editor/editor.h"
 
 using namespace travik;
 

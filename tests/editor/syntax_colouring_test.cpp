@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
-#include "platform/editor.h"
-#include "platform/snobol_lexer_qsci.h"
+#include "editor/editor.h"
+#include "editor/syntax_colouring.h"
 
 using namespace travik;
 using namespace travik::testing;

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 using namespace travik;
 

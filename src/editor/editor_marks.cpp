@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <algorithm>
 
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik {
 
