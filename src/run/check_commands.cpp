@@ -1,38 +1,28 @@
 // Check Program: the SNOBOL system compiles the saved program without running
 // it, and its diagnostics fill the error list, from which Enter or a double
 // click goes to the line.
-#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 
 #include "app/main_window.h"
 #include "app/pair_splitter.h"
-#include "document/core/paths.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 #include "run/core/diagnostics.h"
+#include "run/error_list.h"
 #include "run/snobol_check.h"
 
 namespace travik {
 
+using namespace errorList;
+
 namespace {
 
-enum ItemData { LineRole = Qt::UserRole, ColumnRole, OtherFileRole };
 constexpr int kShownRows = 6;
 constexpr size_t kRawLines = 20;
 constexpr size_t kMaxListed = 1000;  // diagnostics listed; a flood of them is counted
 
 QString fromBytes(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// Whether a file a diagnostic names is the checked source (it may be named
-// as given, or relative to the folder the check ran in).
-bool isSource(const QString& named, const QString& source, const QString& folder) {
-    if (named == source) return true;
-    const QFileInfo a(QDir(folder), named), b(source);
-    if (QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath())) return true;
-    const QString ca = a.canonicalFilePath();
-    return !ca.isEmpty() && ca == b.canonicalFilePath();
 }
 
 }  // namespace
@@ -73,18 +63,8 @@ void TTMainForm::checkFinished(const CheckResult& result) {
     const std::string_view output(result.output.constData(), static_cast<size_t>(result.output.size()));
     const QString folder = QFileInfo(checkedFile_).absolutePath();
     const std::vector<Diagnostic> diagnostics = parseDiagnostics(output);
-    for (size_t i = 0; i < std::min(diagnostics.size(), kMaxListed); ++i) {
-        const Diagnostic& d = diagnostics[i];
-        const QString file = fromBytes(d.file);
-        const bool here = isSource(file, checkedFile_, folder);
-        const QString place = here ? QString::number(d.line)
-                                   : QStringLiteral("%1:%2").arg(QString::fromStdString(namePart(d.file)))
-                                         .arg(d.line);
-        auto* item = new QListWidgetItem(QStringLiteral("%1: %2").arg(place, fromBytes(d.message)), errorListBox_);
-        item->setData(LineRole, d.line);
-        item->setData(ColumnRole, d.column);
-        if (!here) item->setData(OtherFileRole, file);
-    }
+    for (size_t i = 0; i < std::min(diagnostics.size(), kMaxListed); ++i)
+        addDiagnostic(errorListBox_, diagnostics[i], checkedFile_, folder);
     if (diagnostics.size() > kMaxListed)
         errorListBox_->addItem(QStringLiteral("(%1 more errors are not listed.)").arg(diagnostics.size() - kMaxListed));
     const bool failed = result.crashed || result.exitCode != 0;
