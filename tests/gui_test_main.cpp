@@ -11,7 +11,7 @@
 
 #include "fake_seams.h"
 #include "document/recent_files.h"
-#include "platform/editor.h"
+#include "editor/editor.h"
 
 namespace travik::testing {
 
