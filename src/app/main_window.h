@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/core/search_session.h"
 #include "document/source_document.h"
@@ -27,6 +28,11 @@ class SnobolCheck;
 class SyntaxColouring;
 class BracketMatcher;
 struct CheckResult;
+struct CheckReport;
+class ProgramRun;
+class OutputView;
+struct RunEnd;
+struct Diagnostic;
 
 class TTMainForm : public QMainWindow {
     Q_OBJECT
@@ -81,6 +87,9 @@ public:
     void selectAllMenuClick();
     void biggerTextmenuItemClick();
     void smallerTextMenuItemClick();
+    /// Gives the whole document CR LF, or LF, line breaks as one undo step.
+    void convertToCrLfMenuItemClick();
+    void convertToLfMenuItemClick();
 
     // Find and replace.
     void findMenuItemClick();
@@ -106,6 +115,13 @@ public:
     void setCommandLineArgsClickClick();
     void showCommLineArgsMenuClick();
     void ClearCLAClick();
+    /// Tools > Run in Window: the program runs with its output shown beside the error list.
+    void runInWindowClick();
+    /// Asks whether a program running in the window may be stopped, and
+    /// stops it; true when none runs or it was stopped.
+    bool okToStopProgram();
+    ProgramRun* programRun() const { return programRun_; }
+    OutputView* outputView() const { return outputView_; }
 
     // Checking the program and going to a line.
     void checkProgramClick();
@@ -138,8 +154,16 @@ private:
     bool FormCloseQuery();
     void readSettings();
     void buildCheck();
+    void buildLineBreaks();
+    void buildRunInWindow();
+    void listRunError(const Diagnostic& error);
+    void programEnded(const RunEnd& end);
     void buildLanguageSupport();
     void checkFinished(const CheckResult& result);
+    /// Lists what the system reported, and how the check ended when that says more.
+    void listCheckReport(const CheckReport& report, const CheckResult& result);
+    /// Whether the diagnostics are those of a system that refuses the CR of CR LF line breaks.
+    bool refusesCarriageReturns(const std::vector<Diagnostic>& diagnostics, const QString& folder);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
     /// Writes the editor's lines to a file in the document's line-break style.
@@ -171,6 +195,10 @@ private:
     QString checkedFile_;  // the source the running check was started on
     SyntaxColouring* colouring_ = nullptr;
     QAction* colouringAction_ = nullptr;
+    ProgramRun* programRun_ = nullptr;
+    OutputView* outputView_ = nullptr;
+    QString runFile_;  // the source the program in the window runs from
+    int runErrorsListed_ = 0;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

@@ -83,6 +83,7 @@ int TTMainForm::SaveFileAs(const QString& proposedName) {
 }
 
 bool TTMainForm::OKtoCloseCurrentDoc() {
+    if (!okToStopProgram()) return false;  // a program running in the window is never left behind
     // A document without a name that holds no edits is dropped without asking;
     // one with edits is offered for saving as "Untitled", so nothing is lost.
     if (!document_->isModified()) return true;

@@ -11,11 +11,33 @@ namespace travik {
 SourceDocument::SourceDocument(Editor* editor, FileReader readFile, QObject* parent)
     : QObject(parent), editor_(editor), readFile_(std::move(readFile)) {
     connect(editor_, &Editor::edited, this, [this] { modified_ = true; });
+    connect(editor_, &Editor::ownUndoStep, this, [this](int token, bool redone) {
+        const auto it = conversions_.find(token);
+        if (it == conversions_.end()) return;
+        modified_ = true;
+        setLineBreak(redone ? it->second.to : it->second.from);
+    });
+}
+
+void SourceDocument::setLineBreak(LineBreak style) {
+    lineBreak_ = style;
+    emit lineBreakChanged(style);
+}
+
+bool SourceDocument::convertLineBreaks(LineBreak style) {
+    if (style == lineBreak_) return false;
+    const int token = nextToken_++;
+    conversions_[token] = {lineBreak_, style};
+    editor_->addOwnUndoStep(token);
+    modified_ = true;
+    setLineBreak(style);
+    return true;
 }
 
 void SourceDocument::reset(std::string_view fileBytes) {
     editor_->loadFileBytes(fileBytes);
-    lineBreak_ = platformLineBreak();
+    conversions_.clear();
+    setLineBreak(platformLineBreak());
     stampedPath_.clear();
     stamp_.reset();
 }
@@ -31,7 +53,8 @@ void SourceDocument::load(const QString& path) {
         editor_->loadFileBytes(bytes);
         // A file that is not UTF-8 is shown as Latin-1; its bytes stay as loaded.
         if (encoding != TextEncoding::Utf8) editor_->setEncoding(encoding);
-        lineBreak_ = style;
+        conversions_.clear();
+        setLineBreak(style);
         stampedPath_ = path;
         stamp_ = stamp;
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& name) { fileName_ = name; }
     LineBreak lineBreak() const { return lineBreak_; }
+    /// Gives the document another line-break style, as a step that Undo
+    /// reverts and Save keeps; the document becomes modified. False, with
+    /// nothing changed, when it has that style already.
+    bool convertLineBreaks(LineBreak style);
     bool isModified() const { return modified_; }
     void setModified(bool on) { modified_ = on; }
 
@@ -55,7 +60,13 @@ public:
     /// file never loaded or saved, and when the system cannot tell.
     bool changedOnDisk() const;
 
+signals:
+    /// The document's line-break style may have changed: loaded, reset, converted, undone or redone.
+    void lineBreakChanged(travik::LineBreak style);
+
 private:
+    void setLineBreak(LineBreak style);
+
     Editor* editor_;
     FileReader readFile_;
     QString fileName_;
@@ -64,6 +75,12 @@ private:
     // The file last loaded or saved, as it stood on disk then.
     QString stampedPath_;
     std::optional<FileStamp> stamp_;
+    // The conversions in the editor's undo history, by their step's token.
+    struct Conversion {
+        LineBreak from, to;
+    };
+    std::map<int, Conversion> conversions_;
+    int nextToken_ = 1;
 };
 
 }  // namespace travik

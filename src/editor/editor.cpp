@@ -117,7 +117,7 @@ Editor::Editor(QWidget* parent)
     // Only text changes are reported: a notice per marker would cost a signal
     // for each line that a bulk edit marks.
     send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
-                                   SC_MOD_CHANGEFOLD);
+                                   SC_MOD_CHANGEFOLD | SC_MOD_CONTAINER);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::onModified);
 }
 

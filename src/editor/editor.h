@@ -47,6 +47,9 @@ public:
     /// Edits made between these two calls undo and redo as one step.
     void beginEditGroup();
     void endEditGroup();
+    /// Adds a step of the caller's own to the undo history, as a step by
+    /// itself; undoing or redoing it emits ownUndoStep with the token.
+    void addOwnUndoStep(int token);
     /// Marks the lines holding bytes from..to as changed since the last save.
     void markChangedLines(size_t from, size_t to);
 
@@ -117,6 +120,8 @@ signals:
     void stylesReset();
     /// A file's text replaced the document (loadFileBytes).
     void loaded();
+    /// A step added with addOwnUndoStep was undone, or redone.
+    void ownUndoStep(int token, bool redone);
     /// Typed, pasted or dropped text held characters a Latin-1 document cannot
     /// store, and was not put in.
     void textRefused() const;

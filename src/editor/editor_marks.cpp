@@ -93,14 +93,25 @@ void Editor::undoRedo(unsigned message) {
     // removes and how long its insertion is; the last step is done at the end.
     hideChangeMarkers();
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
-    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER);
     send(message);
     send(SCI_SETMODEVENTMASK, mask);
     finishUndoStep();
     updateNumberMarginWidth();
 }
 
-void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+void Editor::addOwnUndoStep(int token) {
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_ADDUNDOACTION, static_cast<uintptr_t>(token), 0);  // never merged with other steps
+    send(SCI_ENDUNDOACTION);
+}
+
+void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int token,
+                        int) {
+    if (type & SC_MOD_CONTAINER) {
+        if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) emit ownUndoStep(token, type & SC_PERFORMED_REDO);
+        return;
+    }
     const auto from = static_cast<size_t>(position);
     const auto size = static_cast<size_t>(length);
     const bool before = type & (SC_MOD_BEFOREDELETE | SC_MOD_BEFOREINSERT);

@@ -18,11 +18,23 @@ using namespace errorList;
 namespace {
 
 constexpr int kShownRows = 6;
-constexpr size_t kRawLines = 20;
+constexpr size_t kRawLines = 20;   // lines of output shown as they stand
+constexpr size_t kRawBytes = 200;  // of each
 constexpr size_t kMaxListed = 1000;  // diagnostics listed; a flood of them is counted
 
 QString fromBytes(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), static_cast<size_t>(bytes.size())}; }
+
+// Lines of output as items that name no place; a flood of them is counted.
+void addLines(QListWidget* list, const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < std::min(lines.size(), kRawLines); ++i) {
+        const std::string_view line(lines[i]);
+        list->addItem(fromBytes(line.substr(0, std::min(line.size(), kRawBytes))));
+    }
+    if (lines.size() > kRawLines) list->addItem(QStringLiteral("(%1 more lines are not listed.)").arg(lines.size() - kRawLines));
 }
 
 }  // namespace
@@ -60,35 +72,57 @@ void TTMainForm::checkFinished(const CheckResult& result) {
                                    .arg(snobolSystem_, result.startFailure));
         return;
     }
-    const std::string_view output(result.output.constData(), static_cast<size_t>(result.output.size()));
-    const QString folder = QFileInfo(checkedFile_).absolutePath();
-    const std::vector<Diagnostic> diagnostics = parseDiagnostics(output);
-    for (size_t i = 0; i < std::min(diagnostics.size(), kMaxListed); ++i)
-        addDiagnostic(errorListBox_, diagnostics[i], checkedFile_, folder);
-    if (diagnostics.size() > kMaxListed)
-        errorListBox_->addItem(QStringLiteral("(%1 more errors are not listed.)").arg(diagnostics.size() - kMaxListed));
-    const bool failed = result.crashed || result.exitCode != 0;
-    if (diagnostics.empty() && failed && !result.timedOut) {
-        // Nothing recognised: what the system said is shown as it stands.
-        const std::vector<std::string> lines = firstOutputLines(output, kRawLines);
-        for (const std::string& line : lines) errorListBox_->addItem(fromBytes(line));
-        if (lines.empty())
-            errorListBox_->addItem(result.crashed
-                                       ? QStringLiteral("The check ended abnormally without any output.")
-                                       : QStringLiteral("The check ended with exit code %1 without any output.")
-                                             .arg(result.exitCode));
-    }
-    if (result.droppedBytes > 0)
-        errorListBox_->addItem(QStringLiteral("(%1 more bytes of output were not read.)").arg(result.droppedBytes));
-    if (result.timedOut)
-        errorListBox_->addItem(QStringLiteral("The check was stopped after %1 seconds: the Snobol system did not finish.")
-                                   .arg(check_->timeLimit() / 1000.0));
+    const CheckReport report = readCheckOutput(bytesOf(result.output), bytesOf(result.errorOutput));
+    listCheckReport(report, result);
+    // Findings of Travik's own are listed here, after the system's.
     if (errorListBox_->count() == 0) errorListBox_->addItem(QStringLiteral("Check Program found no errors."));
 
     const int row = std::max(errorListBox_->sizeHintForRow(0), errorListBox_->fontMetrics().height());
     PairSplitter1->showLowerSide(kShownRows * row + 2 * errorListBox_->frameWidth());
     errorListBox_->setCurrentRow(0);
-    if (!diagnostics.empty()) errorListBox_->setFocus();
+    if (!report.diagnostics.empty()) errorListBox_->setFocus();
+}
+
+void TTMainForm::listCheckReport(const CheckReport& report, const CheckResult& result) {
+    const QString folder = QFileInfo(checkedFile_).absolutePath();
+    const std::vector<Diagnostic>& diagnostics = report.diagnostics;
+    for (size_t i = 0; i < std::min(diagnostics.size(), kMaxListed); ++i)
+        addDiagnostic(errorListBox_, diagnostics[i], checkedFile_, folder);
+    if (diagnostics.size() > kMaxListed)
+        errorListBox_->addItem(QStringLiteral("(%1 more errors are not listed.)").arg(diagnostics.size() - kMaxListed));
+    if (!diagnostics.empty()) {
+        // Errors the system names no place for ("No END statement found").
+        addLines(errorListBox_, report.messages);
+        if (document_->lineBreak() == LineBreak::CrLf && refusesCarriageReturns(diagnostics, folder))
+            errorListBox_->insertItem(0, QStringLiteral("The Snobol system does not accept CR LF line breaks: "
+                                                        "choose Edit > Line Breaks > Convert to LF, then check again."));
+    } else if (result.exitCode != 0 && !result.timedOut) {
+        // Nothing recognised, and the system says it failed: what it said is
+        // shown as it stands. The exit status alone decides nothing: SPITBOL
+        // ends every compile-only run with 231.
+        addLines(errorListBox_, report.messages.empty() ? report.otherLines : report.messages);
+    }
+    if (result.crashed && !result.timedOut)
+        errorListBox_->addItem(errorListBox_->count() ? QStringLiteral("The check ended abnormally.")
+                                                      : QStringLiteral("The check ended abnormally without any output."));
+    if (!result.readFailure.isEmpty())
+        errorListBox_->addItem(QStringLiteral("The output of the Snobol system could not be read: %1").arg(result.readFailure));
+    if (result.droppedBytes > 0)
+        errorListBox_->addItem(QStringLiteral("(%1 more bytes of output were not read.)").arg(result.droppedBytes));
+    if (result.timedOut)
+        errorListBox_->addItem(QStringLiteral("The check was stopped after %1 seconds: the Snobol system did not finish.")
+                                   .arg(check_->timeLimit() / 1000.0));
+}
+
+bool TTMainForm::refusesCarriageReturns(const std::vector<Diagnostic>& diagnostics, const QString& folder) {
+    std::vector<Diagnostic> inSource;
+    for (const Diagnostic& d : diagnostics)
+        if (isSource(fromBytes(d.file), checkedFile_, folder)) inSource.push_back(d);
+    const int lines = editWin_->lineCount();
+    return complainsOfCarriageReturns(inSource, [&](int line) -> long {
+        if (line < 1 || line > lines) return -1;
+        return static_cast<long>(editWin_->lineEndByte(line - 1) - editWin_->lineStartByte(line - 1));
+    });
 }
 
 void TTMainForm::errorListBoxActivate(QListWidgetItem* item) {

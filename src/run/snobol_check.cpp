@@ -35,16 +35,21 @@ void SnobolCheck::start(const QString& program, const QString& source, const QSt
     process_->setArguments({QStringLiteral("-b"), QStringLiteral("-n"), source});
     process_->setWorkingDirectory(folder);
     process_->setStandardInputFile(QProcess::nullDevice());
-    process_->setProcessChannelMode(QProcess::MergedChannels);
-    connect(process_, &QProcess::readyReadStandardOutput, this, &SnobolCheck::readOutput);
+    // Read apart: a system may write the same diagnostic to both.
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(process_, &QProcess::readyReadStandardOutput, this, [this] { readOutput(QProcess::StandardOutput); });
+    connect(process_, &QProcess::readyReadStandardError, this, [this] { readOutput(QProcess::StandardError); });
     connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        readOutput();
+        readOutput(QProcess::StandardOutput);
+        readOutput(QProcess::StandardError);
         result_.exitCode = exitCode;
         result_.crashed = status == QProcess::CrashExit;
         done();
     });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart || !process_) return;
+        if (!process_) return;
+        if (error == QProcess::ReadError) result_.readFailure = process_->errorString();
+        if (error != QProcess::FailedToStart) return;
         result_.startFailure = process_->errorString();
         done();
     });
@@ -55,12 +60,14 @@ void SnobolCheck::start(const QString& program, const QString& source, const QSt
     }
 }
 
-void SnobolCheck::readOutput() {
+void SnobolCheck::readOutput(QProcess::ProcessChannel channel) {
     if (!process_) return;
-    const QByteArray bytes = process_->readAllStandardOutput();
-    const qint64 room = std::max<qint64>(0, outputCap_ - result_.output.size());
+    const bool standardOutput = channel == QProcess::StandardOutput;
+    const QByteArray bytes = standardOutput ? process_->readAllStandardOutput() : process_->readAllStandardError();
+    QByteArray& into = standardOutput ? result_.output : result_.errorOutput;
+    const qint64 room = std::max<qint64>(0, outputCap_ - into.size());
     const qint64 kept = std::min<qint64>(room, bytes.size());
-    result_.output.append(bytes.constData(), kept);
+    into.append(bytes.constData(), kept);
     result_.droppedBytes += bytes.size() - kept;
 }
 

@@ -1,13 +1,15 @@
 // Runs the SNOBOL system on a source file to compile it only, without a shell
-// or a console: its output is gathered (bounded), a time limit ends it, and
-// the window goes on handling events meanwhile.
+// or a console: its standard output and standard error are gathered apart
+// (each bounded), a time limit ends it, and the window goes on handling
+// events meanwhile.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QProcess;
+#include <QProcess>
+
 class QTimer;
 
 namespace travik {
@@ -15,10 +17,12 @@ namespace travik {
 struct CheckResult {
     bool started = false;
     QString startFailure;    ///< why the system could not be started
-    QByteArray output;       ///< standard output and error, the first outputCap bytes
-    qint64 droppedBytes = 0; ///< output beyond the cap, counted and dropped
+    QByteArray output;       ///< standard output, the first outputCap bytes
+    QByteArray errorOutput;  ///< standard error, the first outputCap bytes
+    qint64 droppedBytes = 0; ///< output of either beyond the cap, counted and dropped
     bool timedOut = false;   ///< ended by the time limit
     bool crashed = false;    ///< ended by a signal (also after a time-out)
+    QString readFailure;     ///< why its output could not be read to the end
     int exitCode = 0;
 };
 
@@ -45,7 +49,7 @@ signals:
     void finished(const travik::CheckResult& result);
 
 private:
-    void readOutput();
+    void readOutput(QProcess::ProcessChannel channel);
     void done();
     void stop();
 

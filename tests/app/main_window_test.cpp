@@ -81,7 +81,8 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"replaceMenuItem", "Replace  Ctrl+r", QKeySequence("Ctrl+R")},
           {"undoMenuItem", "Undo", {}},
           {"selectAllMenu", "Select All", {}},
-          {"gotoLineMenuItem", "Go to Line...", QKeySequence("Ctrl+G")}}},
+          {"gotoLineMenuItem", "Go to Line...", QKeySequence("Ctrl+G")},
+          {"lineBreaksMenuItem", "Line Breaks", {}}}},
         {"MenuItem3", "Tools",
          {{"setCommandLineArgsClick", "Set Command-Line...", {}},
           {"showCommLineArgsMenu", "Show Command Line", {}},
@@ -91,6 +92,7 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"chooseSystemMenuItem", "Choose Snobol System", {}},
           {"ShowChosenInterp", "Show Chosen System", {}},
           {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
+          {"runInWindowMenuItem", "Run in Window", QKeySequence("Ctrl+F5")},
           {"syntaxColouringMenuItem", "Syntax Colouring", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };

@@ -71,7 +71,7 @@ void check(Harness& h, int limitMs = SnobolCheck::kDefaultTimeLimitMs) {
 
 TEST(Check, NeitherKeyIsTakenByTheEditor) {
     Editor editor;
-    for (QKeyCombination key : {Qt::CTRL | Qt::Key_F9, Qt::CTRL | Qt::Key_G})
+    for (QKeyCombination key : {Qt::CTRL | Qt::Key_F9, Qt::CTRL | Qt::Key_G, Qt::CTRL | Qt::Key_F5})
         EXPECT_EQ(editor.standardCommands()->boundTo(key.toCombined()), nullptr);
 }
 
@@ -198,13 +198,16 @@ TEST(Check, OutputItCannotReadIsShownAsItStands) {
     };
     const Case cases[] = {
         {"exit 0\n", "exit 0\n", {"Check Program found no errors."}},
-        {"exit 3\n", "exit 3\n", {"The check ended with exit code 3 without any output."}},
+        // Clean is what the system printed: SPITBOL ends every compile-only run with 231.
+        {"exit 231\n", "exit 231\n", {"Check Program found no errors."}},
         {"printf 'Segmentation fault\\n\\n\\377junk\\n' >&2; exit 139\n",
          "err Segmentation fault\nerr \nerr \377junk\nexit 139\n",
          {"Segmentation fault", QString::fromUtf8("\xef\xbf\xbdjunk")}},
         {"echo 'all fine'; exit 0\n", "out all fine\nexit 0\n", {"Check Program found no errors."}},
         // Killed by a signal; on Windows, ended by an exception nothing handled.
         {"kill -9 $$\n", "crash\n", {"The check ended abnormally without any output."}},
+        {"echo \"$3:1: *** first\" >&2; kill -9 $$\n", "err %3:1: *** first\ncrash\n",
+         {"1: *** first", "The check ended abnormally."}},
     };
     for (const Case& c : cases) {
         FakeSystem system(c.sh, c.windows);
