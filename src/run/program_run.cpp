@@ -5,7 +5,12 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <QSocketNotifier>
+#include <cerrno>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -31,9 +36,41 @@ struct ProgramRun::Group {
     }
 };
 #else
-// The program leads a process group of its own; what it starts joins it.
+// The program leads a session and process group of its own; what it starts
+// joins it. Its standard output is a terminal of its own (in raw mode, so
+// that the bytes pass unchanged), on which C's stdio, as CSNOBOL4 uses it,
+// writes each line as it is done rather than a buffer full at a time, and
+// SPITBOL writes its errors once, not again to standard error.
 struct ProgramRun::Group {
     qint64 leader = 0;
+    int terminal = -1;  // the side Travik reads
+    int programSide = -1;
+    QSocketNotifier* notifier = nullptr;
+    ~Group() {
+        delete notifier;
+        if (terminal >= 0) ::close(terminal);
+        if (programSide >= 0) ::close(programSide);
+    }
+    /// Opens the terminal; false (and none) where the system gives none.
+    bool open() {
+        terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0) return false;
+        termios raw{};
+        const char* name = nullptr;
+        if (::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0 && (name = ::ptsname(terminal)))
+            programSide = ::open(name, O_RDWR | O_NOCTTY);
+        if (programSide < 0 || ::tcgetattr(programSide, &raw) != 0) {
+            ::close(terminal);
+            terminal = -1;
+            return false;
+        }
+        ::cfmakeraw(&raw);
+        ::tcsetattr(programSide, TCSANOW, &raw);
+        ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+        ::fcntl(programSide, F_SETFD, FD_CLOEXEC);
+        ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+        return true;
+    }
 };
 #endif
 
@@ -64,12 +101,19 @@ void ProgramRun::start(const QString& program, const QStringList& arguments, con
         group->started = args->processInformation;
     });
 #else
-    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+    const int programSide = group_->open() ? group_->programSide : -1;
+    if (programSide >= 0) process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setChildProcessModifier([programSide] {
+        ::setsid();
+        if (programSide >= 0) ::dup2(programSide, STDOUT_FILENO);
+    });
 #endif
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] { read(false); });
     connect(process_, &QProcess::readyReadStandardError, this, [this] { read(true); });
     connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         read(false);
+        while (readTerminal()) {
+        }
         read(true);
         RunEnd how;
         how.how = stopping_ ? RunEnd::Stopped : status == QProcess::CrashExit ? RunEnd::Crashed : RunEnd::Exited;
@@ -92,9 +136,13 @@ void ProgramRun::start(const QString& program, const QStringList& arguments, con
         ResumeThread(started->hThread);
     }
 #else
-    // Also from this side: whichever comes first, the group stands before the program runs.
     group_->leader = process_->processId();
-    ::setpgid(static_cast<pid_t>(group_->leader), static_cast<pid_t>(group_->leader));
+    if (group_->terminal >= 0) {
+        ::close(group_->programSide);  // the program holds its own copy
+        group_->programSide = -1;
+        group_->notifier = new QSocketNotifier(group_->terminal, QSocketNotifier::Read);
+        connect(group_->notifier, &QSocketNotifier::activated, this, [this] { readTerminal(); });
+    }
 #endif
 }
 
@@ -125,9 +173,38 @@ void ProgramRun::stop() {
     if (process_ && !process_->waitForFinished(1000) && process_) end({RunEnd::Stopped, 0, {}});
 }
 
+bool ProgramRun::readTerminal() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    if (!group_ || group_->terminal < 0 || !group_->notifier || !group_->notifier->isEnabled()) return false;
+    bool more = false;
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(group_->terminal, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, n);
+            if (bytes.size() < (1 << 20)) continue;
+            more = true;  // the rest at the next call
+            break;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing more for now, or (EIO) every program that wrote to it has ended.
+        if (n == 0 || errno != EAGAIN) group_->notifier->setEnabled(false);
+        break;
+    }
+    handOn(bytes, false);
+    return more;
+#endif
+}
+
 void ProgramRun::read(bool standardError) {
     if (!process_) return;
-    const QByteArray bytes = standardError ? process_->readAllStandardError() : process_->readAllStandardOutput();
+    handOn(standardError ? process_->readAllStandardError() : process_->readAllStandardOutput(), standardError);
+}
+
+void ProgramRun::handOn(const QByteArray& bytes, bool standardError) {
     if (bytes.isEmpty()) return;
     emit output(bytes, standardError);
     std::vector<Diagnostic> found;

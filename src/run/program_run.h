@@ -1,9 +1,10 @@
 // A program run in the window: the SNOBOL system started directly (an
 // argument list, no shell), its standard output and error handed on as they
 // come, lines sent to its standard input, and Stop, which ends it and every
-// process it started. On POSIX systems it runs in a process group of its
-// own, on Windows in a job object; either is ended as a whole. The run-time
-// errors in its output are read as they come, each reported once.
+// process it started. On POSIX systems it runs in a session and process
+// group of its own, writing its standard output to a terminal of its own;
+// on Windows it runs in a job object. Either is ended as a whole. The
+// run-time errors in its output are read as they come, each reported once.
 #pragma once
 
 #include <QByteArray>
@@ -58,6 +59,9 @@ signals:
 
 private:
     void read(bool standardError);
+    /// Reads what the program wrote to its terminal (POSIX); true when more is waiting.
+    bool readTerminal();
+    void handOn(const QByteArray& bytes, bool standardError);
     void end(RunEnd end);
     void killAll();
 

@@ -13,6 +13,7 @@
 
 #include "app/pair_splitter.h"
 #include "fake_seams.h"
+#include "run/fake_system.h"
 #include "editor/editor.h"
 #include "run/snobol_check.h"
 
@@ -22,43 +23,6 @@ using namespace travik::testing;
 namespace {
 
 constexpr auto kProgram = "    X = 1\n    OUTPUT = 'a' 'b\n    Y = F(1\nEND\n";
-
-void writeAll(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-// A fake SNOBOL system in a folder of its own. It is a shell script with the body sh; Windows
-// starts no shell script, so there it is travik_fake_check.exe copied in as snobol4.exe, which
-// follows the script windows beside it (its commands: run/fake_check_system_windows.cpp).
-// What it records goes to stem + ".args" and stem + ".stdin".
-struct FakeSystem {
-    FakeSystem(const std::string& sh, const std::string& windows) {
-        stem = folder.filePath("snobol4");
-#ifdef Q_OS_WIN
-        (void)sh;
-        path = stem + ".exe";
-        const QString fake = QCoreApplication::applicationDirPath() + "/travik_fake_check.exe";
-        EXPECT_TRUE(QFile::copy(fake, path)) << fake.toStdString();
-        writeAll(stem + ".script", windows);
-#else
-        (void)windows;
-        path = stem;
-        writeAll(path, "#!/bin/sh\n" + sh);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-#endif
-    }
-    std::string ini() const { return QDir::toNativeSeparators(path).toStdString() + "\n"; }
-    QTemporaryDir folder;
-    QString stem, path;
-};
-
-QStringList items(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
 
 // Checks prog.sno (opened in the harness) and waits until the list is filled.
 void check(Harness& h, int limitMs = SnobolCheck::kDefaultTimeLimitMs) {

@@ -1,16 +1,21 @@
-// A stand-in SNOBOL system for the Check tests on Windows, where the tests cannot start the
-// shell scripts they use elsewhere. Copied into a test's folder (as snobol4.exe, say), it
-// follows the script beside it (snobol4.script), one command to a line:
+// A stand-in SNOBOL system for the Check and Run in Window tests on Windows, where the tests
+// cannot start the shell scripts they use elsewhere. Copied into a test's folder (as
+// snobol4.exe, say), it follows the script beside it (snobol4.script), one command to a line:
 //   out TEXT          TEXT and CR LF on standard output, as a Windows console program ends lines;
 //   err TEXT          the same on standard error;
 //   flood BYTES TEXT  TEXT and CR LF over and over on standard output, BYTES bytes in all;
 //   record            the arguments and the current folder, one to a line, into snobol4.args,
 //                     and what standard input holds into snobol4.stdin;
+//   args              the arguments and the current folder alone, into snobol4.args;
+//   lines             each line of standard input, as it comes, as "got LINE" on standard
+//                     output, until the input ends;
+//   child             starts a copy of itself that waits for ever, and writes its process id
+//                     into snobol4.child;
 //   sleep MS          waits MS milliseconds;
 //   crash             dies of an access violation, as a faulty program does;
 //   exit N            ends with exit code N (also the end of the script: exit code 0).
-// In TEXT, %3 stands for the third argument (the source file) and %~nx3 for its file name,
-// as in a batch file. The script's bytes are used as they are (no code page is applied).
+// In TEXT, %3 stands for the third argument (the source file of a check) and %~nx3 for its file
+// name, and %1 for the first (the source file of a run), as in a batch file. The script's bytes are used as they are (no code page is applied).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -71,6 +76,11 @@ int main() {
     std::wstring stem(module, length);
     if (stem.size() > 4 && _wcsicmp(stem.c_str() + stem.size() - 4, L".exe") == 0) stem.resize(stem.size() - 4);
 
+    if (args.size() > 1 && args[1] == L"--wait-for-ever") {
+        Sleep(INFINITE);
+        return 0;
+    }
+
     std::string script;
     const HANDLE scriptFile = CreateFileW((stem + L".script").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -94,6 +104,7 @@ int main() {
         std::string text = space == std::string::npos ? std::string() : line.substr(space + 1);
         replaceAll(text, "%~nx3", sourceName);
         replaceAll(text, "%3", source);
+        replaceAll(text, "%1", args.size() > 1 ? utf8(args[1]) : std::string());
 
         if (command == "out" || command == "err") {
             if (!writeWhole(command == "out" ? out : err, text + "\r\n")) return 101;
@@ -116,6 +127,36 @@ int main() {
             std::string input;
             readWhole(GetStdHandle(STD_INPUT_HANDLE), input);
             if (!writeFile(stem + L".args", report) || !writeFile(stem + L".stdin", input)) return 102;
+        } else if (command == "args") {
+            std::string report;
+            for (size_t i = 1; i < args.size(); ++i) report += utf8(args[i]) + "\n";
+            wchar_t folder[MAX_PATH * 4];
+            const DWORD n = GetCurrentDirectoryW(MAX_PATH * 4, folder);
+            report += utf8(std::wstring(folder, n)) + "\n";
+            if (!writeFile(stem + L".args", report)) return 102;
+        } else if (command == "lines") {
+            std::string pending;
+            char c;
+            DWORD got = 0;
+            while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &got, nullptr) && got == 1) {
+                if (c == '\r') continue;
+                if (c != '\n') {
+                    pending += c;
+                    continue;
+                }
+                if (!writeWhole(out, "got " + pending + "\r\n")) return 101;
+                pending.clear();
+            }
+        } else if (command == "child") {
+            std::wstring line = L"\"" + std::wstring(module, length) + L"\" --wait-for-ever";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION child{};
+            if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child))
+                return 104;
+            CloseHandle(child.hThread);
+            CloseHandle(child.hProcess);
+            if (!writeFile(stem + L".child", std::to_string(child.dwProcessId))) return 102;
         } else if (command == "sleep") {
             Sleep(static_cast<DWORD>(std::stoul(text)));
         } else if (command == "crash") {
