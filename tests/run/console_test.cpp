@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "real_systems.h"
+#include "run/core/batch_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +66,20 @@ TEST(Console, ReportsAProgramThatCannotStartAndGoesOn) {
     const ConsoleRun r = runConsole(script, "");  // end of input also ends the pause
     EXPECT_EQ(r.output, "Cannot start /no/such/snobol4: No such file or directory\nPress any key to continue . . . \n");
 }
+
+// Run's console path end to end: the run script Run writes, carried out with the real system.
+class RealConsole : public travik::testing::RealSystemTest {};
+
+TEST_P(RealConsole, PrintsTheProgramsOutputThenPauses) {
+    TempDir dir;
+    const fs::path source = dir.path / "hello world.sno";
+    std::ofstream(source, std::ios::binary) << "    OUTPUT = 'Hello World!'\n    OUTPUT = INPUT\nEND\n";
+    const fs::path script = dir.path / "docomp.bat";
+    std::ofstream(script, std::ios::binary) << travik::batchFileText(systemPath().string(), source.string(), "");
+    const ConsoleRun r = runConsole(script, "typed\nk");
+    EXPECT_EQ(r.output, "Hello World!\ntyped\nPress any key to continue . . . \n");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, RealConsole, ::testing::ValuesIn(travik::testing::realSystems()),
+                         travik::testing::realSystemName);
