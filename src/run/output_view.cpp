@@ -88,14 +88,8 @@ void OutputText::appendBytes(std::string_view bytes) {
 }
 
 size_t OutputText::dropFront(size_t at) {
-    at = std::min(at, length());
-    // Up to the start of the line after the one the cut falls in: lines are never longer than kLongestLine.
-    const intptr_t line = send(SCI_LINEFROMPOSITION, at);
-    size_t cut = at;
-    if (static_cast<size_t>(send(SCI_POSITIONFROMLINE, line)) != at) {
-        const intptr_t next = send(SCI_POSITIONFROMLINE, line + 1);
-        if (next > 0 && static_cast<size_t>(next) > at) cut = static_cast<size_t>(next);
-    }
+    // From the start of the line that holds byte at: whole lines stay, at least the bytes from at on.
+    const auto cut = static_cast<size_t>(send(SCI_POSITIONFROMLINE, send(SCI_LINEFROMPOSITION, std::min(at, length()))));
     send(SCI_SETREADONLY, 0);
     send(SCI_DELETERANGE, 0, static_cast<intptr_t>(cut));
     send(SCI_SETREADONLY, 1);
@@ -212,9 +206,10 @@ void OutputView::append(const QByteArray& bytes) {
         // More came than is kept: what is shown is older still, and goes too.
         dropped(static_cast<qint64>(text_->length()));
         text_->clearText();
+        // Whole lines stay where they are short: from the start of the line that holds the cut.
         qsizetype cut = pending_.size() - static_cast<qsizetype>(kKeptBytes);
-        const qsizetype lf = pending_.indexOf('\n', cut);
-        if (lf >= 0 && lf - cut < static_cast<qsizetype>(OutputText::kLongestLine)) cut = lf + 1;
+        const qsizetype lf = pending_.lastIndexOf('\n', cut - 1);
+        if (lf >= 0 && cut - lf <= static_cast<qsizetype>(OutputText::kLongestLine)) cut = lf + 1;
         dropped(cut);
         pending_.remove(0, cut);
     }

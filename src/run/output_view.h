@@ -33,8 +33,7 @@ public:
 
     void clearText();
     void appendBytes(std::string_view bytes);
-    /// Removes the bytes before byte at or, where at falls inside a line,
-    /// before the start of the line after it; returns how many went.
+    /// Removes the lines before the one that holds byte at; returns how many bytes went.
     size_t dropFront(size_t at);
     size_t length() const;
     std::string textBytes() const;
