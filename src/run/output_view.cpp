@@ -16,7 +16,7 @@ namespace travik {
 namespace {
 
 constexpr int kFlushMs = 40;                     // output is shown at most this long after it came
-constexpr size_t kBatchBytes = 2 * 1024 * 1024;  // shown at a time; the window handles events between batches
+constexpr size_t kBatchBytes = 256 * 1024;  // shown at a time; the window handles events between batches
 constexpr size_t kSlackBytes = 2 * 1024 * 1024;  // kept beyond the cap, so that the text is cut now and then
 
 }  // namespace

@@ -185,7 +185,7 @@ bool ProgramRun::readTerminal() {
         const ssize_t n = ::read(group_->terminal, buffer, sizeof buffer);
         if (n > 0) {
             bytes.append(buffer, n);
-            if (bytes.size() < (1 << 20)) continue;
+            if (bytes.size() < (1 << 14)) continue;
             more = true;  // the rest at the next call
             break;
         }

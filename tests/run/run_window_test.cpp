@@ -190,8 +190,10 @@ TEST(RunInWindow, HowItEndedIsTold) {
 TEST(RunInWindow, AFloodKeepsItsLastTenMegabytes) {
 #ifdef Q_OS_WIN
     const qint64 total = 16000000;  // "line of output" and CR LF, a million times
+    const std::string last = "line of output\r\n";
 #else
     const qint64 total = 15000000;
+    const std::string last = "line of output\n";
 #endif
     FakeSystem system("yes 'line of output' | head -c 15000000\n", "flood 16000000 line of output\n");
     Harness h(system.ini(), true);
@@ -203,7 +205,7 @@ TEST(RunInWindow, AFloodKeepsItsLastTenMegabytes) {
     const std::string kept = view->text()->textBytes();
     EXPECT_GE(kept.size(), OutputView::kKeptBytes);
     EXPECT_TRUE(kept.starts_with("line of output")) << kept.substr(0, 40);
-    EXPECT_TRUE(kept.ends_with("line of output\n")) << kept.substr(kept.size() - 40);
+    EXPECT_TRUE(kept.ends_with(last)) << kept.substr(kept.size() - 40);
     const qint64 dropped = total - static_cast<qint64>(kept.size());
     EXPECT_EQ(view->droppedNotice(), QStringLiteral("The first %1 bytes of output are not shown.").arg(dropped));
     EXPECT_EQ(view->status(), "prog.sno ended with exit code 0.");

@@ -250,6 +250,16 @@ void RunErrorReader::finish(std::vector<Diagnostic>& found) {
 }
 
 void RunErrorReader::line(std::string_view text, std::vector<Diagnostic>& found) {
+    // A lone carriage return breaks the line too, as it does in a file.
+    text = trimEnd(text);
+    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r')) {
+        oneLine(text.substr(0, cr), found);
+        text.remove_prefix(cr + 1);
+    }
+    oneLine(text, found);
+}
+
+void RunErrorReader::oneLine(std::string_view text, std::vector<Diagnostic>& found) {
     text = trimEnd(text);
     Diagnostic d;
     const bool isDiagnostic = parseDiagnosticLine(text, d);

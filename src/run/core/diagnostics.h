@@ -102,6 +102,7 @@ public:
 
 private:
     void line(std::string_view text, std::vector<Diagnostic>& found);
+    void oneLine(std::string_view text, std::vector<Diagnostic>& found);
     std::string partial_;
     bool overlong_ = false;
     std::optional<Diagnostic> pending_;

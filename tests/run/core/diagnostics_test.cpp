@@ -198,6 +198,8 @@ TEST(Diagnostics, AProgramsOwnOutputIsNoRunTimeError) {
         {csnobol, {{"rt.sno", 3, 0, "Error 1 in statement 3 at level 0 -- Illegal data type"}}},
         {spitbol, {{"rt.sno", 3, 0, "error 001 -- addition left operand is not numeric"}}},
         {"p.sno:4: *** Improperly terminated statement\r\n", {{"p.sno", 4, 0, "*** Improperly terminated statement"}}},
+        // A lone carriage return ends a line as a line feed does.
+        {"50%\rp.sno:4: *** A\rp.sno(5) : error 2 -- B\n", {{"p.sno", 4, 0, "*** A"}, {"p.sno", 5, 0, "error 2 -- B"}}},
         {noErrors, {}},
         // At the end of the output an error is complete without its message line.
         {"p.sno:9: Error 5 in statement 7 at level 1", {{"p.sno", 9, 0, "Error 5 in statement 7 at level 1"}}},
