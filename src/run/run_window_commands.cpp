@@ -61,7 +61,7 @@ void TTMainForm::buildRunInWindow() {
     outputView_ = new OutputView(beside);
     beside->addWidget(outputView_);
     beside->setStretchFactor(0, 1);
-    beside->setStretchFactor(1, 2);
+    beside->setStretchFactor(1, 1);
     outputView_->hide();
     setTabOrder(errorListBox_, outputView_->input());
 
