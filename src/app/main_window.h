@@ -115,6 +115,9 @@ public:
     void setCommandLineArgsClickClick();
     void showCommLineArgsMenuClick();
     void ClearCLAClick();
+    /// Run's two guards, for the commands that start the system themselves:
+    /// false, with Run's message shown, when no program or no system is set.
+    bool programAndSystemSet();
     /// Tools > Run in Window: the program runs with its output shown beside the error list.
     void runInWindowClick();
     /// Asks whether a program running in the window may be stopped, and

@@ -49,14 +49,7 @@ void TTMainForm::buildCheck() {
 }
 
 void TTMainForm::checkProgramClick() {
-    if (currentFile().isEmpty()) {
-        ui_->showMessage(this, QStringLiteral("No program !  (not saved?)"));
-        return;
-    }
-    if (snobolSystem_.isEmpty()) {
-        ui_->showMessage(this, QStringLiteral("No Snobol system has been set up - please see:  Tools | Configure."));
-        return;
-    }
+    if (!programAndSystemSet()) return;
     errorListBox_->clear();
     if (!saveToCurrentFile()) return;
     checkedFile_ = currentFile();

@@ -93,15 +93,20 @@ void TTMainForm::buildRunInWindow() {
     connect(outputView_, &OutputView::stopClicked, this, [this] { programRun_->stop(); });
 }
 
-void TTMainForm::runInWindowClick() {
+bool TTMainForm::programAndSystemSet() {
     if (currentFile().isEmpty()) {
         ui_->showMessage(this, QStringLiteral("No program !  (not saved?)"));
-        return;
+        return false;
     }
     if (snobolSystem_.isEmpty()) {
         ui_->showMessage(this, QStringLiteral("No Snobol system has been set up - please see:  Tools | Configure."));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TTMainForm::runInWindowClick() {
+    if (!programAndSystemSet()) return;
     const ProgramArguments arguments = programArguments(currentFile().toStdString(), commandLineTemplate_.toStdString());
     if (!arguments.refusal.empty()) {
         ui_->showMessage(this, QStringLiteral("Run in Window starts the Snobol system without a command shell, and the "

@@ -97,9 +97,8 @@ TEST(Diagnostics, FirstLinesOfUnrecognisedOutput) {
 }
 
 // The two real systems' listings, as they print them for `X = (1 +` and friends.
-constexpr auto kSpitbolListing =
-    "\n\n\nmacro spitbol version 4.0f\nx86-64  Sat Dec 19 16:03:06 2026\n\n\n\n"
-    "                                                   page 1\n\n"
+// SPITBOL's error blocks, on standard output after its heading and again on standard error.
+const std::string kSpitbolBlocks =
     "3           X = (1 +\n"
     "                   !\n"
     "e.sno(3,16) : error 221 -- syntax error: missing operand\n\n"
@@ -110,17 +109,10 @@ constexpr auto kSpitbolListing =
     "2    1      Q = (2 +\n"
     "                   !\n"
     "lib.inc(1,12) : error 221 -- syntax error: missing operand\n\n";
-constexpr auto kSpitbolErrors =
-    "3           X = (1 +\n"
-    "                   !\n"
-    "e.sno(3,16) : error 221 -- syntax error: missing operand\n\n"
-    "4       L1  X = 'a:1: b' F(1) :(L1\n"
-    "                                !\n"
-    "e.sno(4,25) : error 227 -- syntax error: right paren missing from goto\n\n"
-    "2    1      Q = (2 +\n"
-    "                   !\n"
-    "lib.inc(1,12) : error 221 -- syntax error: missing operand\n\n"
-    "No END statement found in source file(s).\n";
+const std::string kSpitbolListing =
+    "\n\n\nmacro spitbol version 4.0f\nx86-64  Sat Dec 19 16:03:06 2026\n\n\n\n"
+    "                                                   page 1\n\n" + kSpitbolBlocks;
+const std::string kSpitbolErrors = kSpitbolBlocks + "No END statement found in source file(s).\n";
 constexpr auto kCsnobolErrors =
     "            Y = 'abc\n"
     "        ^\n"
