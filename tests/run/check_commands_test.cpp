@@ -212,9 +212,10 @@ TEST(Check, ASystemPastTheLimitIsEnded) {
     Harness h(system.ini(), true);
     h.writeFile("prog.sno", kProgram);
     h.open("prog.sno");
-    check(h, 300);
+    // Long enough for the first line to come also where starting a program is slow (Wine on a busy machine).
+    check(h, 1500);
     EXPECT_EQ(items(h.window->errorListBox()),
-              QStringList({"1: *** first", "The check was stopped after 0.3 seconds: the Snobol system did not finish."}));
+              QStringList({"1: *** first", "The check was stopped after 1.5 seconds: the Snobol system did not finish."}));
 }
 
 TEST(Check, AResultForAnotherDocumentIsDropped) {
