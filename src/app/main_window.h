@@ -26,6 +26,7 @@ class PairSplitter;
 class SnobolCheck;
 class SyntaxColouring;
 class BracketMatcher;
+class CodeCompletion;
 struct CheckResult;
 
 class TTMainForm : public QMainWindow {
@@ -116,6 +117,9 @@ public:
     /// Turns syntax colouring on or off and remembers the choice for the next start.
     void syntaxColouringClick();
     SyntaxColouring* syntaxColouring() const { return colouring_; }
+    /// Turns completion and argument hints on or off and remembers the choice.
+    void completionClick();
+    CodeCompletion* completion() const { return completion_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
     // Source tools.
@@ -139,6 +143,7 @@ private:
     void readSettings();
     void buildCheck();
     void buildLanguageSupport();
+    void buildCompletion();
     void checkFinished(const CheckResult& result);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
@@ -171,6 +176,8 @@ private:
     QString checkedFile_;  // the source the running check was started on
     SyntaxColouring* colouring_ = nullptr;
     QAction* colouringAction_ = nullptr;
+    CodeCompletion* completion_ = nullptr;
+    QAction* completionAction_ = nullptr;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

@@ -146,6 +146,15 @@ std::string withCaseOf(std::string_view upperName, std::string_view prefix) {
     return out;
 }
 
+// A name of the program's own: as the program writes it where the prefix is
+// typed that way too, else in the prefix's case (both systems fold case).
+std::string inCaseOf(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) == prefix) return std::string(name);
+    std::string upperName(name);
+    for (char& c : upperName) c = upper(c);
+    return withCaseOf(upperName, prefix);
+}
+
 std::string builtinDetail(const Builtin& b) {
     std::string detail;
     switch (b.kind) {
@@ -367,7 +376,7 @@ std::vector<Candidate> completionCandidates(CompletionKind kind, std::string_vie
     if (kind == CompletionKind::Name) {
         for (const FunctionPrototype& f : program.functions)
             if (startsNoCase(f.name, prefix) && !offered(f.name, found.size()))
-                found.push_back({f.name, f.dataType ? "data type" : "function"});
+                found.push_back({inCaseOf(f.name, prefix), f.dataType ? "data type" : "function"});
     }
     if (kind != CompletionKind::Keyword) {
         // The program's names are sorted: those with the prefix follow one another.
@@ -376,7 +385,7 @@ std::vector<Candidate> completionCandidates(CompletionKind kind, std::string_vie
                                    [](const std::string& s, std::string_view p) { return comparePrefixNoCase(s, p) < 0; });
         for (size_t taken = 0; it != own.end() && taken < limit && startsNoCase(*it, prefix); ++it) {
             if (offered(*it, builtinCount)) continue;
-            found.push_back({*it, kind == CompletionKind::Label ? "label" : ""});
+            found.push_back({inCaseOf(*it, prefix), kind == CompletionKind::Label ? "label" : ""});
             ++taken;
         }
     }
@@ -389,6 +398,12 @@ std::vector<Candidate> completionCandidates(CompletionKind kind, std::string_vie
 }
 
 std::optional<CallAtCaret> callAtCaret(std::string_view statement) {
+    std::vector<CallAtCaret> calls = callsAtCaret(statement);
+    if (calls.empty()) return std::nullopt;
+    return std::move(calls.front());
+}
+
+std::vector<CallAtCaret> callsAtCaret(std::string_view statement) {
     const LexedStatement lexed = lexStatement(statement);
     struct Frame {
         char open;
@@ -439,11 +454,12 @@ std::optional<CallAtCaret> callAtCaret(std::string_view statement) {
                 break;
         }
     }
+    std::vector<CallAtCaret> calls;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if (it->open != '(' || it->nameStart == it->nameEnd) continue;
-        return CallAtCaret{std::string(statement.substr(it->nameStart, it->nameEnd - it->nameStart)), it->commas, it->at};
+        calls.push_back({std::string(statement.substr(it->nameStart, it->nameEnd - it->nameStart)), it->commas, it->at});
     }
-    return std::nullopt;
+    return calls;
 }
 
 std::optional<ArgumentHint> argumentHint(std::string_view name, int argument, const ProgramNames& program) {

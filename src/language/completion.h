@@ -63,9 +63,9 @@ struct Candidate {
 };
 
 /// The names that start with prefix (any case), sorted without regard to
-/// case, at most limit of them. A built-in takes the case of the prefix
-/// (all lower, all upper or capitalised); the program's own names are
-/// offered as the program writes them. The prefix itself is not offered.
+/// case, at most limit of them, each in the case of the prefix (all lower,
+/// all upper or capitalised); a name of the program's own keeps its spelling
+/// where the prefix is typed that way. The prefix itself is not offered.
 std::vector<Candidate> completionCandidates(CompletionKind kind, std::string_view prefix, const ProgramNames& program,
                                             size_t limit = 500);
 
@@ -78,6 +78,8 @@ struct CallAtCaret {
     size_t openParen = 0;
 };
 std::optional<CallAtCaret> callAtCaret(std::string_view statement);
+/// Every call the end of statement is in, the innermost first.
+std::vector<CallAtCaret> callsAtCaret(std::string_view statement);
 
 /// A hint for a call: its first line is NAME(ARG1, ARG2, ...), the second
 /// says what it does and which system has it; bytes [highlightStart,

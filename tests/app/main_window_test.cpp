@@ -91,7 +91,8 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"chooseSystemMenuItem", "Choose Snobol System", {}},
           {"ShowChosenInterp", "Show Chosen System", {}},
           {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
-          {"syntaxColouringMenuItem", "Syntax Colouring", {}}}},
+          {"syntaxColouringMenuItem", "Syntax Colouring", {}},
+          {"completionMenuItem", "Completion and Hints", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };
     const auto bar = h.window->menuBar()->actions();

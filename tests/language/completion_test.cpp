@@ -122,7 +122,7 @@ TEST(CompletionContext, WhatTheCaretAsksFor) {
     }
 }
 
-TEST(CompletionCandidates, BuiltinsInTheTypedCaseAndTheProgramsOwnAsWritten) {
+TEST(CompletionCandidates, WhatFitsInTheTypedCase) {
     ProgramNames program;
     program.names = {"COUNT", "count2", "Counter", "Size", "WORDS"};
     program.labels = {"DONE", "LOOP", "LOOP2"};
@@ -136,11 +136,15 @@ TEST(CompletionCandidates, BuiltinsInTheTypedCaseAndTheProgramsOwnAsWritten) {
         {CompletionKind::Name, "rep", {"replace"}},
         {CompletionKind::Name, "Rep", {"Replace"}},
         {CompletionKind::Name, "rEP", {"REPLACE"}},
-        {CompletionKind::Name, "cou", {"COUNT", "count2", "Counter"}},
+        {CompletionKind::Name, "cou", {"count", "count2", "counter"}},  // as typed
+        {CompletionKind::Name, "Cou", {"Count", "Count2", "Counter"}},
+        {CompletionKind::Name, "COU", {"COUNT", "COUNT2", "COUNTER"}},
+        {CompletionKind::Name, "Wor", {"Words"}},
         {CompletionKind::Name, "si", {"sin", "size"}},       // the program's "Size" is the built-in
         {CompletionKind::Name, "SIZE", {}},                  // what is typed already is not offered
         {CompletionKind::Name, "FEN", {"FENCE"}},            // a pattern and a function: offered once
-        {CompletionKind::Name, "fa", {"FACT", "fail"}},
+        {CompletionKind::Name, "fa", {"fact", "fail"}},
+        {CompletionKind::Name, "FA", {"FACT", "FAIL"}},
         {CompletionKind::Name, "NO", {"NODE", "NOTANY"}},
         {CompletionKind::Name, "RET", {}},                   // labels are no names
         {CompletionKind::Name, "file_i", {"file_isdir"}},
@@ -148,6 +152,7 @@ TEST(CompletionCandidates, BuiltinsInTheTypedCaseAndTheProgramsOwnAsWritten) {
         {CompletionKind::Keyword, "STC", {"STCOUNT"}},
         {CompletionKind::Keyword, "REP", {}},
         {CompletionKind::Label, "LO", {"LOOP", "LOOP2"}},
+        {CompletionKind::Label, "lo", {"loop", "loop2"}},
         {CompletionKind::Label, "re", {"return"}},
         {CompletionKind::Label, "", {"ABORT", "CONTINUE", "DONE", "END", "FRETURN", "LOOP", "LOOP2", "NRETURN", "RETURN", "SCONTINUE"}},
         {CompletionKind::None, "REP", {}},
@@ -217,6 +222,13 @@ TEST(CallAtCaret, TheCallAndArgumentTheCaretIsIn) {
         EXPECT_EQ(std::string_view(c.statement).substr(call->openParen - call->name.size(), call->name.size() + 1),
                   call->name + "(");
     }
+    // Every call, the innermost first: an unknown function's hint gives way to the call around it.
+    const auto calls = callsAtCaret("        X = REPLACE(A, F(B, (C, ");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "F");
+    EXPECT_EQ(calls[0].argument, 1);
+    EXPECT_EQ(calls[1].name, "REPLACE");
+    EXPECT_EQ(calls[1].argument, 1);
 }
 
 TEST(ArgumentHint, ArgumentsWithTheCurrentOneMarked) {

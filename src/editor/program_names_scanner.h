@@ -1,0 +1,58 @@
+// The program's own names for completion, read from the editor's text with
+// the lexer: again after each pause in typing, a large text on a thread of
+// its own from a copy, so that typing never waits for it.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+#include "language/completion.h"
+
+namespace travik {
+
+class Editor;
+
+class ProgramNamesScanner : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgramNamesScanner(Editor* editor);
+    ~ProgramNamesScanner() override;
+
+    /// The names as the last scan found them; the first time a small text is
+    /// scanned at once. A text changed since is scanned again after the next
+    /// pause in typing.
+    std::shared_ptr<const ProgramNames> names();
+    /// Scans only while active (completion is on).
+    void setActive(bool on);
+    /// Texts up to this size are scanned at once where they are; larger ones
+    /// on a thread.
+    static constexpr size_t kScanInPlaceBytes = size_t(2) << 20;
+
+signals:
+    /// A scan has finished and names() gives its result.
+    void scanned();
+
+private:
+    void textChanged();
+    void scanNow();
+    void startBackgroundScan();
+    void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
+                    int);
+
+    Editor* editor_;
+    QTimer pause_;
+    bool active_ = false;
+    bool stale_ = true;
+    bool scannedOnce_ = false;
+    std::shared_ptr<ProgramNames> names_ = std::make_shared<ProgramNames>();
+    std::future<void> background_;
+    std::atomic<bool> closing_{false};
+    bool again_ = false;  // the text changed while a background scan ran
+    unsigned generation_ = 0;  // counts the texts loaded
+};
+
+}  // namespace travik
