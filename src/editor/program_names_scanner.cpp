@@ -43,6 +43,7 @@ void ProgramNamesScanner::setActive(bool on) {
 }
 
 void ProgramNamesScanner::textChanged() {
+    ++editVersion_;
     stale_ = true;
     if (active_) pause_.start();
 }
@@ -61,7 +62,7 @@ std::shared_ptr<const ProgramNames> ProgramNamesScanner::names() {
     // hold up the key that asked.
     if (!scannedOnce_) {
         if (editor_->length() <= kScanInPlaceBytes) scanNow();
-        else if (!background_.valid()) startBackgroundScan();
+        else if (!background_.valid() && !copy_) startBackgroundScan();
     } else if (stale_ && active_ && !pause_.isActive()) {
         pause_.start();
     }
@@ -80,6 +81,7 @@ void ProgramNamesScanner::scanNow() {
 }
 
 void ProgramNamesScanner::startBackgroundScan() {
+    if (copy_) return;  // a copy is being made
     if (background_.valid()) {
         // One scan at a time; the one running is followed by another.
         if (background_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -88,11 +90,37 @@ void ProgramNamesScanner::startBackgroundScan() {
         }
         background_.get();
     }
-    // The copy is the text as it stands now: edits go on meanwhile.
-    auto text = std::make_shared<std::string>();
+    // The text is copied a slice at a time, each in a turn of the event loop
+    // of its own, so that a key pressed meanwhile waits for one slice at most.
+    copy_ = std::make_shared<std::string>();
+    copy_->reserve(editor_->length());
+    copyVersion_ = editVersion_;
+    copyGeneration_ = generation_;
+    copySlice();
+}
+
+void ProgramNamesScanner::copySlice() {
+    if (!copy_) return;
+    if (editVersion_ != copyVersion_ || generation_ != copyGeneration_) {
+        // Typing went on: the copy waits for the next pause.
+        copy_.reset();
+        stale_ = true;
+        if (active_) pause_.start();
+        return;
+    }
     const auto [before, after] = editor_->textPieces();
-    text->reserve(before.size() + after.size());
-    text->append(before).append(after);
+    const size_t length = before.size() + after.size();
+    const size_t from = copy_->size(), to = std::min(length, from + kCopySliceBytes);
+    if (from < before.size()) copy_->append(before.substr(from, std::min(to, before.size()) - from));
+    if (to > before.size()) {
+        const size_t start = std::max(from, before.size()) - before.size();
+        copy_->append(after.substr(start, to - before.size() - start));
+    }
+    if (copy_->size() < length) {
+        QTimer::singleShot(0, this, &ProgramNamesScanner::copySlice);
+        return;
+    }
+    std::shared_ptr<std::string> text = std::move(copy_);
     const size_t caret = editor_->caretByte();
     const unsigned generation = generation_;
     stale_ = false;

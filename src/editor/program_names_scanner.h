@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <string>
 
 #include "language/completion.h"
 
@@ -28,9 +29,11 @@ public:
     std::shared_ptr<const ProgramNames> names();
     /// Scans only while active (completion is on).
     void setActive(bool on);
-    /// Texts up to this size are scanned at once where they are; larger ones
-    /// on a thread.
-    static constexpr size_t kScanInPlaceBytes = size_t(2) << 20;
+    /// Texts up to this size (some 9,000 lines, a scan of about 2 ms) are
+    /// scanned at once; larger ones are copied in slices of the second size
+    /// and scanned on a thread.
+    static constexpr size_t kScanInPlaceBytes = size_t(256) << 10;
+    static constexpr size_t kCopySliceBytes = size_t(1) << 20;
 
 signals:
     /// A scan has finished and names() gives its result.
@@ -40,6 +43,7 @@ private:
     void textChanged();
     void scanNow();
     void startBackgroundScan();
+    void copySlice();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
 
@@ -50,6 +54,8 @@ private:
     bool scannedOnce_ = false;
     std::shared_ptr<ProgramNames> names_ = std::make_shared<ProgramNames>();
     std::future<void> background_;
+    std::shared_ptr<std::string> copy_;  // the text copied so far, while a copy is made
+    unsigned editVersion_ = 0, copyVersion_ = 0, copyGeneration_ = 0;
     std::atomic<bool> closing_{false};
     bool again_ = false;  // the text changed while a background scan ran
     unsigned generation_ = 0;  // counts the texts loaded

@@ -268,3 +268,33 @@ TEST(CodeCompletion, TurningItOffHidesEverything) {
     w.key(Qt::Key_Tab);  // the Tab key moves the focus on again
     EXPECT_NE(QApplication::focusWidget(), w.e);
 }
+
+TEST(CodeCompletion, ALargeProgramIsScannedOnAThreadAfterThePause) {
+    // More than the scanner reads at once: copied a slice at a time, scanned on a thread.
+    std::string text;
+    char line[64];
+    for (int i = 0; i < 80000; ++i) {
+        std::snprintf(line, sizeof line, "L%05d   V%05d = %d\n", i, i, i);
+        text += line;
+    }
+    text += "END\n";
+    ASSERT_GT(text.size(), ProgramNamesScanner::kCopySliceBytes + ProgramNamesScanner::kScanInPlaceBytes);
+    ShownWindow w(QStringLiteral("big.sno"), text);
+    QSettings().clear();
+    CodeCompletion* c = w.h.window->completion();
+    if (!c->isOn()) w.h.window->findChild<QAction*>("completionMenuItem")->trigger();
+    ProgramNamesScanner* scanner = c->scanner();
+    QSignalSpy scanned(scanner, &ProgramNamesScanner::scanned);
+    w.e->setCaretByte(w.e->lineEndByte(79999));  // the last statement
+    EXPECT_TRUE(scanner->names()->names.empty());  // the copy has begun; nothing is scanned yet
+    // Typing meanwhile: the copy is dropped and made again after the pause.
+    QTest::keyClick(w.e, Qt::Key_Return);
+    QTest::keyClicks(w.e, "ZNEW = 1");
+    QTest::keyClick(w.e, Qt::Key_Return);
+    ASSERT_TRUE(scanned.wait(20000));
+    const auto names = scanner->names();
+    EXPECT_EQ(names->labels.size(), 80000u);
+    EXPECT_EQ(std::count(names->names.begin(), names->names.end(), "ZNEW"), 1);
+    EXPECT_EQ(names->endLine, 80002);
+    EXPECT_EQ(scanned.count(), 1);  // one scan: the dropped copy was never scanned
+}
