@@ -59,13 +59,9 @@ void ProgramNamesScanner::onModified(int position, int type, const char*, int, i
 
 std::shared_ptr<const ProgramNames> ProgramNamesScanner::names() {
     // While typing goes on, the names of the last pause do: a scan now would
-    // hold up the key that asked.
-    if (!scannedOnce_) {
-        if (editor_->length() <= kScanInPlaceBytes) scanNow();
-        else if (!background_.valid() && !copy_) startBackgroundScan();
-    } else if (stale_ && active_ && !pause_.isActive()) {
-        pause_.start();
-    }
+    // hold up the key that asked. A large text is first read after a pause.
+    if (!scannedOnce_ && editor_->length() <= kScanInPlaceBytes) scanNow();
+    else if (stale_ && active_ && !pause_.isActive() && !copy_) pause_.start();
     return names_;
 }
 
@@ -96,7 +92,8 @@ void ProgramNamesScanner::startBackgroundScan() {
     copy_->reserve(editor_->length());
     copyVersion_ = editVersion_;
     copyGeneration_ = generation_;
-    copySlice();
+    emit copyBegun();
+    QTimer::singleShot(0, this, &ProgramNamesScanner::copySlice);
 }
 
 void ProgramNamesScanner::copySlice() {

@@ -24,8 +24,8 @@ public:
     ~ProgramNamesScanner() override;
 
     /// The names as the last scan found them; the first time a small text is
-    /// scanned at once. A text changed since is scanned again after the next
-    /// pause in typing.
+    /// scanned at once. A large one, and a text changed since, is scanned
+    /// after the next pause in typing.
     std::shared_ptr<const ProgramNames> names();
     /// Scans only while active (completion is on).
     void setActive(bool on);
@@ -36,6 +36,9 @@ public:
     static constexpr size_t kCopySliceBytes = size_t(1) << 20;
 
 signals:
+    /// A copy of a large text for a scan begins; it is made a slice at a
+    /// time from the next turn of the event loop on.
+    void copyBegun();
     /// A scan has finished and names() gives its result.
     void scanned();
 

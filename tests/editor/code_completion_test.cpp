@@ -286,12 +286,19 @@ TEST(CodeCompletion, ALargeProgramIsScannedOnAThreadAfterThePause) {
     ProgramNamesScanner* scanner = c->scanner();
     QSignalSpy scanned(scanner, &ProgramNamesScanner::scanned);
     w.e->setCaretByte(w.e->lineEndByte(79999));  // the last statement
-    EXPECT_TRUE(scanner->names()->names.empty());  // the copy has begun; nothing is scanned yet
-    // Typing meanwhile: the copy is dropped and made again after the pause.
-    QTest::keyClick(w.e, Qt::Key_Return);
-    QTest::keyClicks(w.e, "ZNEW = 1");
-    QTest::keyClick(w.e, Qt::Key_Return);
+    EXPECT_TRUE(scanner->names()->names.empty());  // nothing is scanned yet
+    // The copy begins after a pause; typing meanwhile drops it, and it is
+    // made again after the next pause.
+    bool typed = false;
+    QObject::connect(scanner, &ProgramNamesScanner::copyBegun, w.e, [&] {
+        if (typed) return;
+        typed = true;
+        QTest::keyClick(w.e, Qt::Key_Return);
+        QTest::keyClicks(w.e, "ZNEW = 1");
+        QTest::keyClick(w.e, Qt::Key_Return);
+    });
     ASSERT_TRUE(scanned.wait(20000));
+    EXPECT_TRUE(typed);
     const auto names = scanner->names();
     EXPECT_EQ(names->labels.size(), 80000u);
     EXPECT_EQ(std::count(names->names.begin(), names->names.end(), "ZNEW"), 1);
