@@ -53,7 +53,7 @@ bool isNameKey(int ch) { return ch > 0 && ch < 128 && isSnobolNameChar(static_ca
 
 CodeCompletion::CodeCompletion(Editor* editor)
     : QObject(editor), editor_(editor), scanner_(new ProgramNamesScanner(editor)),
-      list_(new QListWidget(editor->viewport())), hint_(new QLabel(editor->viewport())) {
+      viewport_(editor->viewport()), list_(new QListWidget(viewport_)), hint_(new QLabel(viewport_)) {
     setObjectName(QStringLiteral("codeCompletion"));
     names_ = [this] { return scanner_->names(); };
 
@@ -96,7 +96,7 @@ CodeCompletion::CodeCompletion(Editor* editor)
         hideHint();
     });
     editor_->installEventFilter(this);
-    editor_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 void CodeCompletion::setOn(bool on) {
@@ -345,8 +345,10 @@ void CodeCompletion::refresh() {
 }
 
 bool CodeCompletion::eventFilter(QObject* watched, QEvent* event) {
+    // Also called while the editor is being destroyed: the viewport is known
+    // by the pointer kept, not asked of the editor.
     if (!on_) return false;
-    if (watched == editor_->viewport()) {
+    if (watched == viewport_) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
             hideList();
             if (event->type() == QEvent::MouseButtonPress) hideHint();

@@ -75,6 +75,7 @@ private:
     Editor* editor_;
     ProgramNamesScanner* scanner_;
     NamesSource names_;
+    QWidget* viewport_;
     QListWidget* list_;
     QLabel* hint_;
     bool on_ = false;
