@@ -23,6 +23,9 @@ namespace {
 
 bool isFunction(const Builtin& b) { return b.kind == BuiltinKind::Function || b.kind == BuiltinKind::PatternFunction; }
 
+// A label or name with a number: T1, K2, ...
+std::string numbered(const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
+
 size_t argumentCount(const Builtin& b) {
     if (b.arguments.empty()) return 0;
     return static_cast<size_t>(std::count(b.arguments.begin(), b.arguments.end(), ',')) + 1;
@@ -95,7 +98,9 @@ protected:
         fs::create_directories(dir);
         const fs::path source = dir / (name + ".sno"), output = dir / (name + ".txt");
         std::ofstream(source, std::ios::binary) << program;
-        const std::string command = "\"" + systemPath().string() + "\" -b \"" + source.string() + "\" > \"" + output.string() + "\" 2>&1";
+        std::string command = "\"";
+        command.append(systemPath().string()).append("\" -b \"").append(source.string());
+        command.append("\" > \"").append(output.string()).append("\" 2>&1");
         std::system(command.c_str());
         std::ifstream in(output);
         std::map<std::string, std::string> reports;
@@ -123,12 +128,12 @@ protected:
         for (const Builtin* b : functions) {
             std::string args;
             for (size_t i = 0; i < count(*b); ++i) args += i ? ",A" : "A";
-            const std::string here = "T" + std::to_string(++n), next = "T" + std::to_string(n + 1);
+            const std::string here = numbered("T", ++n), next = numbered("T", n + 1);
             p += here + "      A = ARRAY(1)\n        SETEXIT('ERR')\n        NAME = '" + std::string(b->name) + "'\n";
             p += "        NEXT = '" + next + "'\n        X = " + std::string(b->name) + "(" + args + ")\n";
             p += "        OUTPUT = '" + std::string(b->name) + " 0'      :(" + next + ")\n";
         }
-        p += "T" + std::to_string(n + 1) + "      OUTPUT = 'DONE 0'       :(END)\n";
+        p += numbered("T", n + 1) + "      OUTPUT = 'DONE 0'       :(END)\n";
         p += "ERR     OUTPUT = NAME ' ' &ERRTYPE    :($NEXT)\nEND\n";
         return p;
     }
@@ -178,12 +183,12 @@ TEST_P(BuiltinsOnRealSystem, HasExactlyTheKeywordsAndPatternsMarkedForIt) {
     std::string p = "        &ERRLIMIT = 1000000\n";
     int n = 0;
     for (const Builtin& k : snobolKeywords()) {
-        const std::string here = std::to_string(++n), name = std::string(k.name);
-        p += "K" + here + "      X = EVAL('&" + name + "')      :F(N" + here + ")\n";
-        p += "        OUTPUT = '&" + name + " yes'    :(K" + std::to_string(n + 1) + ")\n";
-        p += "N" + here + "      OUTPUT = '&" + name + " no'\n";
+        const std::string here = std::to_string(++n), name(k.name);
+        p += numbered("K", n) + "      X = EVAL('&" + name + "')      :F(N" + here + ")\n";
+        p += "        OUTPUT = '&" + name + " yes'    :(" + numbered("K", n + 1) + ")\n";
+        p += numbered("N", n) + "      OUTPUT = '&" + name + " no'\n";
     }
-    p += "K" + std::to_string(n + 1) + "      X = 0\n";
+    p += numbered("K", n + 1) + "      X = 0\n";
     for (const Builtin& b : snobolBuiltins())
         if (b.kind == BuiltinKind::Pattern)
             p += "        OUTPUT = '" + std::string(b.name) + " ' DATATYPE(" + std::string(b.name) + ")\n";
@@ -192,7 +197,7 @@ TEST_P(BuiltinsOnRealSystem, HasExactlyTheKeywordsAndPatternsMarkedForIt) {
     ASSERT_EQ(reports.count("DONE"), 1u) << "the program did not run to its end";
     for (const Builtin& k : snobolKeywords()) {
         SCOPED_TRACE(std::string(k.name));
-        EXPECT_EQ(reports.at("&" + std::string(k.name)), (k.systems & self()) ? "yes" : "no");
+        EXPECT_EQ(reports.at(std::string("&").append(k.name)), (k.systems & self()) ? "yes" : "no");
     }
     for (const Builtin& b : snobolBuiltins()) {
         if (b.kind != BuiltinKind::Pattern) continue;

@@ -171,7 +171,7 @@ TEST(CompletionCandidates, WhatFitsInTheTypedCase) {
 
 TEST(CompletionCandidates, ManyNamesAreCutToTheFirst) {
     ProgramNames program;
-    for (int i = 0; i < 2000; ++i) program.names.push_back("V" + std::to_string(10000 + i));
+    for (int i = 0; i < 2000; ++i) program.names.push_back(std::string("V").append(std::to_string(10000 + i)));
     const auto offered = completionCandidates(CompletionKind::Name, "V1", program, 10);
     ASSERT_EQ(offered.size(), 10u);
     EXPECT_EQ(offered.front().text, "V10000");
