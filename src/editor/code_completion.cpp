@@ -56,6 +56,7 @@ CodeCompletion::CodeCompletion(Editor* editor)
       viewport_(editor->viewport()), list_(new QListWidget(viewport_)), hint_(new QLabel(viewport_)) {
     setObjectName(QStringLiteral("codeCompletion"));
     names_ = [this] { return scanner_->names(); };
+    fontFamily_ = QString::fromLatin1(editorFontFamily());  // the text's face, looked up once
 
     // Neither widget takes the focus: the keys stay with the text.
     list_->setObjectName(QStringLiteral("completionList"));
@@ -101,7 +102,7 @@ CodeCompletion::CodeCompletion(Editor* editor)
 
 void CodeCompletion::setOn(bool on) {
     on_ = on;
-    scanner_->setActive(on);
+    scanner_->setActive(on && ownNames_);
     if (!on) {
         hideList();
         hideHint();
@@ -110,6 +111,7 @@ void CodeCompletion::setOn(bool on) {
 
 void CodeCompletion::setNamesSource(NamesSource source) {
     names_ = std::move(source);
+    ownNames_ = false;
     scanner_->setActive(false);  // the scanner's names are no longer read
 }
 
@@ -186,7 +188,7 @@ void CodeCompletion::updateList(bool asked) {
     }
     list_->setCurrentRow(asked ? 0 : keep);
     if (list_->currentRow() < 0) list_->clearSelection();
-    QFont font(QString::fromLatin1(editorFontFamily()));
+    QFont font(fontFamily_);
     font.setPointSize(editor_->pointSize());
     list_->setFont(font);
     list_->show();
@@ -257,7 +259,7 @@ void CodeCompletion::updateHint(bool asked) {
                 QStringLiteral("</u></b>");
     html += esc(text.substr(hint->highlightEnd, breakAt - hint->highlightEnd)) + QStringLiteral("</span>");
     if (breakAt < text.size()) html += QStringLiteral("<br>") + esc(text.substr(breakAt + 1));
-    QFont font(QString::fromLatin1(editorFontFamily()));
+    QFont font(fontFamily_);
     font.setPointSize(editor_->pointSize());
     hint_->setFont(font);
     hint_->setText(html);

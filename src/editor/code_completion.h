@@ -7,7 +7,7 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -78,7 +78,9 @@ private:
     QWidget* viewport_;
     QListWidget* list_;
     QLabel* hint_;
+    QString fontFamily_;
     bool on_ = false;
+    bool ownNames_ = true;  // the names come from the scanner
     bool refreshPending_ = false;
     bool hintAsked_ = false;  // '(' or ',' typed: show the hint if in a call
     size_t wordStart_ = 0;    // the word the list completes

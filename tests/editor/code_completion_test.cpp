@@ -305,3 +305,27 @@ TEST(CodeCompletion, ALargeProgramIsScannedOnAThreadAfterThePause) {
     EXPECT_EQ(names->endLine, 80002);
     EXPECT_EQ(scanned.count(), 1);  // one scan: the dropped copy was never scanned
 }
+
+TEST(CodeCompletion, NamesCanComeFromElsewhere) {
+    Completing w;
+    auto names = std::make_shared<ProgramNames>();
+    names->names = {"MODELNAME"};
+    names->labels = {"MODELLABEL"};
+    names->functions = {{"MODELFN", {"ONE", "TWO"}, false}};
+    int asked = 0;
+    w.c->setNamesSource([&] {
+        ++asked;
+        return std::shared_ptr<const ProgramNames>(names);
+    });
+    w.type("X = MOD");
+    EXPECT_EQ(listed(w.c), (std::vector<QString>{"MODELFN", "MODELNAME"}));
+    w.key(Qt::Key_Escape);
+    w.type("(MODELFN(1, ");
+    EXPECT_TRUE(w.c->hint()->text().contains("MODELFN(ONE, <b><u>TWO</u></b>)"));
+    w.type("1)) :(MODE");
+    EXPECT_EQ(listed(w.c), std::vector<QString>{"MODELLABEL"});
+    EXPECT_GT(asked, 0);
+    // The editor's own scan no longer runs.
+    QSignalSpy scanned(w.c->scanner(), &ProgramNamesScanner::scanned);
+    EXPECT_FALSE(scanned.wait(800));
+}
