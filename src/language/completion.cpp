@@ -292,9 +292,15 @@ ProgramNames scanProgramNames(std::string_view text, size_t skipAt) {
     });
     out.names.assign(names.begin(), names.end());
     out.labels.assign(labels.begin(), labels.end());
-    std::sort(out.names.begin(), out.names.end(), lessNoCase);
-    std::sort(out.labels.begin(), out.labels.end(), lessNoCase);
+    sortForCompletion(out);
     return out;
+}
+
+void sortForCompletion(ProgramNames& names) {
+    for (std::vector<std::string>* list : {&names.names, &names.labels}) {
+        std::sort(list->begin(), list->end(), lessNoCase);
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
 }
 
 CompletionContext completionContext(std::string_view statement) {

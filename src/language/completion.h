@@ -25,7 +25,7 @@ struct FunctionPrototype {
 /// What the program itself names.
 struct ProgramNames {
     /// Identifiers the program's code uses (not the built-ins), as written,
-    /// sorted without regard to case, each spelling once.
+    /// sorted without regard to case, each spelling once (sortForCompletion).
     std::vector<std::string> names;
     /// The labels of its statements, sorted the same way.
     std::vector<std::string> labels;
@@ -34,6 +34,11 @@ struct ProgramNames {
     /// The 0-based line of its END statement, or -1.
     int endLine = -1;
 };
+
+/// Sorts the names and labels as completion reads them (without regard to
+/// case, the exact spelling breaking ties) and drops repeated spellings; for
+/// a ProgramNames filled elsewhere.
+void sortForCompletion(ProgramNames& names);
 
 /// The names, labels and prototypes of a program's text (lines broken by CR
 /// LF, LF or CR), up to its END line. An identifier that holds or touches

@@ -169,6 +169,16 @@ TEST(CompletionCandidates, WhatFitsInTheTypedCase) {
     EXPECT_EQ(completionCandidates(CompletionKind::Name, "NOD", program)[0].detail, "data type");
 }
 
+TEST(CompletionCandidates, NamesFilledElsewhereAreSortedAsTheScanSortsThem) {
+    ProgramNames program;
+    program.names = {"qb", "QA", "qa", "QB", "QA", "qab"};
+    program.labels = {"Z", "y"};
+    sortForCompletion(program);
+    EXPECT_EQ(program.names, (std::vector<std::string>{"QA", "qa", "qab", "QB", "qb"}));
+    EXPECT_EQ(program.labels, (std::vector<std::string>{"y", "Z"}));
+    EXPECT_EQ(texts(completionCandidates(CompletionKind::Name, "QA", program)), (std::vector<std::string>{"QAB"}));
+}
+
 TEST(CompletionCandidates, ManyNamesAreCutToTheFirst) {
     ProgramNames program;
     for (int i = 0; i < 2000; ++i) program.names.push_back(std::string("V").append(std::to_string(10000 + i)));
