@@ -36,6 +36,7 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     buildLineBreaks();
     buildRunInWindow();
     buildLanguageSupport();
+    buildCompletion();
     guarded([this] { FormCreate(); });
 }
 
@@ -210,6 +211,9 @@ void TTMainForm::buildMenus() {
     colouringAction_ = addMenuItem(tools, "syntaxColouringMenuItem", QStringLiteral("Syntax C&olouring"), none,
                                    &TTMainForm::syntaxColouringClick);
     colouringAction_->setCheckable(true);
+    completionAction_ = addMenuItem(tools, "completionMenuItem", QStringLiteral("Completion and H&ints"), none,
+                                    &TTMainForm::completionClick);
+    completionAction_->setCheckable(true);
 
     QMenu* help = menu("MenuItem4", "&Help");
     addMenuItem(help, "helpMenuItem", QStringLiteral("&Help..."), none, &TTMainForm::helpMenuItemClick);

@@ -27,6 +27,7 @@ class PairSplitter;
 class SnobolCheck;
 class SyntaxColouring;
 class BracketMatcher;
+class CodeCompletion;
 struct CheckResult;
 struct CheckReport;
 class ProgramRun;
@@ -135,6 +136,9 @@ public:
     /// Turns syntax colouring on or off and remembers the choice for the next start.
     void syntaxColouringClick();
     SyntaxColouring* syntaxColouring() const { return colouring_; }
+    /// Turns completion and argument hints on or off and remembers the choice.
+    void completionClick();
+    CodeCompletion* completion() const { return completion_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
     // Source tools.
@@ -162,6 +166,7 @@ private:
     void listRunError(const Diagnostic& error);
     void programEnded(const RunEnd& end);
     void buildLanguageSupport();
+    void buildCompletion();
     void checkFinished(const CheckResult& result);
     /// Lists what the system reported, and how the check ended when that says more.
     void listCheckReport(const CheckReport& report, const CheckResult& result);
@@ -202,6 +207,8 @@ private:
     OutputView* outputView_ = nullptr;
     QString runFile_;  // the source the program in the window runs from
     int runErrorsListed_ = 0;
+    CodeCompletion* completion_ = nullptr;
+    QAction* completionAction_ = nullptr;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

@@ -304,6 +304,8 @@ void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
 
 int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
 
+int Editor::lineAt(size_t pos) { return static_cast<int>(send(SCI_LINEFROMPOSITION, pos)); }
+
 int Editor::caretColumn() { return static_cast<int>(send(SCI_GETCOLUMN, send(SCI_GETCURRENTPOS))); }
 
 std::vector<std::pair<size_t, size_t>> Editor::selectionRanges() {
@@ -333,6 +335,20 @@ QRect Editor::lineScreenRect(size_t pos) {
     const int y = static_cast<int>(send(SCI_POINTYFROMPOSITION, 0, static_cast<intptr_t>(pos)));
     const int height = static_cast<int>(send(SCI_TEXTHEIGHT, static_cast<uintptr_t>(send(SCI_LINEFROMPOSITION, pos))));
     return QRect(viewport()->mapToGlobal(QPoint(0, y)), QSize(viewport()->width(), height));
+}
+
+QRect Editor::characterRect(size_t pos) {
+    const auto at = static_cast<intptr_t>(pos);
+    const int x = static_cast<int>(send(SCI_POINTXFROMPOSITION, 0, at));
+    const int y = static_cast<int>(send(SCI_POINTYFROMPOSITION, 0, at));
+    const int height = static_cast<int>(send(SCI_TEXTHEIGHT, static_cast<uintptr_t>(send(SCI_LINEFROMPOSITION, pos))));
+    return QRect(x, y, 0, height);
+}
+
+std::pair<std::string_view, std::string_view> Editor::textPieces() {
+    // A range that ends at the gap, or starts there, is read in place.
+    const size_t gap = std::min(static_cast<size_t>(send(SCI_GETGAPPOSITION)), length());
+    return {rangeView(0, gap), rangeView(gap, length())};
 }
 
 int Editor::pointSize() { return static_cast<int>(send(SCI_STYLEGETSIZE, STYLE_DEFAULT)); }

@@ -63,6 +63,8 @@ public:
     /// Moves the caret, without a selection, and scrolls it into view.
     void setCaretByte(size_t position);
     int caretLine();
+    /// The 0-based line that holds byte offset pos.
+    int lineAt(size_t pos);
     /// The caret's column, counted from 0 in characters, a tab reaching the next tab stop.
     int caretColumn();
     /// The selected ranges: one, or one a line for a rectangular selection.
@@ -76,6 +78,12 @@ public:
     void replaceSelectedBytes(std::string_view text);
     /// The line that holds byte offset pos, on the screen.
     QRect lineScreenRect(size_t pos);
+    /// Where the character at byte offset pos is drawn, in the viewport's
+    /// coordinates: its left edge, and the top and height of its line.
+    QRect characterRect(size_t pos);
+    /// The whole text as two pieces, split where the editor's buffer has its
+    /// gap, read without moving it; valid until the next edit.
+    std::pair<std::string_view, std::string_view> textPieces();
     /// Reverts the last change of the undo history and marks its lines.
     void undo() override;
     /// Makes the last undone change again and marks its lines.

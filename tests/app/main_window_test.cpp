@@ -93,7 +93,8 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"ShowChosenInterp", "Show Chosen System", {}},
           {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
           {"runInWindowMenuItem", "Run in Window", QKeySequence("Ctrl+F5")},
-          {"syntaxColouringMenuItem", "Syntax Colouring", {}}}},
+          {"syntaxColouringMenuItem", "Syntax Colouring", {}},
+          {"completionMenuItem", "Completion and Hints", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };
     const auto bar = h.window->menuBar()->actions();
