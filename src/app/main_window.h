@@ -10,6 +10,7 @@
 
 #include "document/core/search_session.h"
 #include "document/source_document.h"
+#include "language/program_files.h"
 #include "platform/seams.h"
 #include "tools/core/pretty_printer.h"
 
@@ -26,7 +27,12 @@ class PairSplitter;
 class SnobolCheck;
 class SyntaxColouring;
 class BracketMatcher;
+class IncludeFiles;
+class Navigation;
+class Occurrences;
+class ProgramText;
 struct CheckResult;
+struct NavigationPlace;
 
 class TTMainForm : public QMainWindow {
     Q_OBJECT
@@ -118,6 +124,21 @@ public:
     SyntaxColouring* syntaxColouring() const { return colouring_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
+    // Finding one's way in the program (labels, gotos, functions, includes).
+    void goToDefinitionClick();
+    void goBackClick();
+    void goForwardClick();
+    void goToLabelClick();
+    /// Turns Mark Occurrences on or off and remembers the choice for the next start.
+    void occurrencesClick();
+    void findUndefinedLabelsClick();
+    /// A jump in the document from position to the caret (Go to Line, Find,
+    /// the error list), for Back and Forward.
+    void noteJump(size_t from);
+    ProgramText* programText() const { return programText_; }
+    Navigation* navigation() const { return navigation_; }
+    Occurrences* occurrences() const { return occurrences_; }
+
     // Source tools.
     void newUnitppClick();
     void doPrettyPrint();
@@ -139,6 +160,15 @@ private:
     void readSettings();
     void buildCheck();
     void buildLanguageSupport();
+    void buildNavigation();
+    /// The program and the files it includes, found as the chosen system finds them.
+    ProgramFiles programFiles();
+    /// Adds Travik's findings of the program to the error list; their number.
+    size_t addProgramFindings();
+    /// Goes to a line and column (0-based) of a file, through Open's prompt
+    /// when it is not the document shown; false when the user kept the document.
+    bool goToPlace(const QString& file, size_t line, size_t column);
+    bool goToPlace(const NavigationPlace& place);
     void checkFinished(const CheckResult& result);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
@@ -171,6 +201,12 @@ private:
     QString checkedFile_;  // the source the running check was started on
     SyntaxColouring* colouring_ = nullptr;
     QAction* colouringAction_ = nullptr;
+
+    ProgramText* programText_ = nullptr;
+    Navigation* navigation_ = nullptr;
+    Occurrences* occurrences_ = nullptr;
+    QAction* occurrencesAction_ = nullptr;
+    std::shared_ptr<IncludeFiles> includeFiles_;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

@@ -304,6 +304,8 @@ void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
 
 int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
 
+int Editor::lineOfByte(size_t position) { return static_cast<int>(send(SCI_LINEFROMPOSITION, position)); }
+
 int Editor::caretColumn() { return static_cast<int>(send(SCI_GETCOLUMN, send(SCI_GETCURRENTPOS))); }
 
 std::vector<std::pair<size_t, size_t>> Editor::selectionRanges() {

@@ -60,6 +60,8 @@ public:
     /// Moves the caret, without a selection, and scrolls it into view.
     void setCaretByte(size_t position);
     int caretLine();
+    /// The 0-based line that holds byte offset position.
+    int lineOfByte(size_t position);
     /// The caret's column, counted from 0 in characters, a tab reaching the next tab stop.
     int caretColumn();
     /// The selected ranges: one, or one a line for a rectangular selection.
@@ -117,6 +119,10 @@ signals:
     void stylesReset();
     /// A file's text replaced the document (loadFileBytes).
     void loaded();
+    /// An edit replaced bytes [position, position + removed) by inserted
+    /// bytes, and with them lines [firstLine, firstLine + oldLines) by
+    /// newLines lines (each count at least 1).
+    void replaced(size_t position, size_t removed, size_t inserted, size_t firstLine, size_t oldLines, size_t newLines);
     /// Typed, pasted or dropped text held characters a Latin-1 document cannot
     /// store, and was not put in.
     void textRefused() const;

@@ -81,7 +81,11 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"replaceMenuItem", "Replace  Ctrl+r", QKeySequence("Ctrl+R")},
           {"undoMenuItem", "Undo", {}},
           {"selectAllMenu", "Select All", {}},
-          {"gotoLineMenuItem", "Go to Line...", QKeySequence("Ctrl+G")}}},
+          {"gotoLineMenuItem", "Go to Line...", QKeySequence("Ctrl+G")},
+          {"goToDefinitionMenuItem", "Go to Definition", QKeySequence("F12")},
+          {"goToLabelMenuItem", "Go to Label...", QKeySequence("Ctrl+Shift+O")},
+          {"goBackMenuItem", "Go Back", QKeySequence("Alt+Left")},
+          {"goForwardMenuItem", "Go Forward", QKeySequence("Alt+Right")}}},
         {"MenuItem3", "Tools",
          {{"setCommandLineArgsClick", "Set Command-Line...", {}},
           {"showCommLineArgsMenu", "Show Command Line", {}},
@@ -91,7 +95,9 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"chooseSystemMenuItem", "Choose Snobol System", {}},
           {"ShowChosenInterp", "Show Chosen System", {}},
           {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
-          {"syntaxColouringMenuItem", "Syntax Colouring", {}}}},
+          {"syntaxColouringMenuItem", "Syntax Colouring", {}},
+          {"findUndefinedLabelsMenuItem", "Find Undefined Labels", {}},
+          {"occurrencesMenuItem", "Mark Occurrences", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };
     const auto bar = h.window->menuBar()->actions();
