@@ -225,6 +225,11 @@ void TTMainForm::goToLabelClick() {
     connect(dialog, &LabelListDialog::chosen, this, [this, listed, files](size_t row) {
         guarded([&] { goToPlace(files[row], listed[row].place.line, 0); });
     });
+    // Closed either way, the list gives the keys back to the text.
+    connect(dialog, &QDialog::finished, this, [this] {
+        activateWindow();
+        editWin_->setFocus();
+    });
     // Near the top of the text, where the eye is.
     const QPoint top = editWin_->mapToGlobal(QPoint((editWin_->width() - dialog->width()) / 2, editWin_->height() / 8));
     dialog->move(top);

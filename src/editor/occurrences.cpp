@@ -33,7 +33,8 @@ void forEachName(std::string_view line, const std::vector<SnobolStyle>& styles, 
         }
         size_t e = i;
         bool code = true;
-        while (e < line.size() && isNameChar(line[e])) code = code && isNameStyle(styles[e++]);
+        for (; e < line.size() && isNameChar(line[e]); ++e)
+            if (!isNameStyle(styles[e])) code = false;
         if (code && isLetter(line[i])) f(i, e);
         i = e;
     }
