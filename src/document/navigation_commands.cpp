@@ -105,7 +105,7 @@ bool TTMainForm::goToPlace(const QString& file, size_t line, size_t column) {
     const int lines = std::max(1, editWin_->lineCount());
     const int target = static_cast<int>(std::min(line, static_cast<size_t>(lines - 1)));
     const size_t start = editWin_->lineStartByte(target);
-    editWin_->setCaretByte(std::min(start + column, editWin_->lineEndByte(target)));
+    editWin_->jumpToByte(std::min(start + column, editWin_->lineEndByte(target)));
     editWin_->setFocus();
     if (here) navigation_->jumpedFrom(from);
     else navigation_->history().jumped(before, navigation_->here());
@@ -125,7 +125,7 @@ bool TTMainForm::goToPlace(const NavigationPlace& place) {
         if (!OKtoCloseCurrentDoc()) return false;
         openFile(file);
     }
-    editWin_->setCaretByte(std::min(place.position, editWin_->length()));
+    editWin_->jumpToByte(std::min(place.position, editWin_->length()));
     editWin_->setFocus();
     return true;
 }

@@ -59,6 +59,9 @@ public:
     size_t caretByte();
     /// Moves the caret, without a selection, and scrolls it into view.
     void setCaretByte(size_t position);
+    /// The same for a jump: a line that was not on the screen comes a third
+    /// of the way down it, with the lines before it in view.
+    void jumpToByte(size_t position);
     int caretLine();
     /// The 0-based line that holds byte offset position.
     int lineOfByte(size_t position);

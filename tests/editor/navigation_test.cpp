@@ -247,6 +247,12 @@ TEST(Navigation, GoToLabelListsEveryLabelFiltersAndJumps) {
     EXPECT_EQ(dialog->listView()->currentIndex().data().toString(), "FACTOR    (line 64)");
     QTest::keyClick(dialog->filterEdit(), Qt::Key_Return);
     EXPECT_EQ(e->caretByte(), e->lineStartByte(63));
+    // A line that was off the screen comes a third of the way down it.
+    auto* sci = static_cast<QsciScintillaBase*>(e);
+    const long top = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long rows = sci->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    ASSERT_LT(rows, 60);
+    EXPECT_EQ(top, 63 - rows / 3);
     QTRY_VERIFY(!w.h.window->findChild<LabelListDialog*>(QStringLiteral("labelListDialog")));
     back(e);
     EXPECT_EQ(e->caretByte(), 0u);
