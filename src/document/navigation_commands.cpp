@@ -170,17 +170,20 @@ void TTMainForm::goToDefinitionClick() {
     }
     const ProgramFiles program = programFiles();
     std::string label = ref.name;
-    if (ref.kind == FactKind::Function || ref.kind == FactKind::Name) {
-        // A function goes to its entry label; a plain name only when it is a function's.
-        std::string entry = ref.entry;
-        if (ref.kind == FactKind::Name) {
-            const auto function = program.function(ref.name);
-            if (!function) {
-                say(QStringLiteral("%1 is neither a label nor a function that a DEFINE of the program makes.").arg(name));
-                return;
-            }
-            entry = function->entry;
+    // A function goes to its entry label; another name of the code to the
+    // label of that name, if there is one.
+    bool function = ref.kind == FactKind::Function;
+    std::string entry = ref.entry;
+    if (ref.kind == FactKind::Name) {
+        if (const auto made = program.function(ref.name)) {
+            function = true;
+            entry = made->entry;
+        } else if (!program.label(ref.name) && !isSystemLabel(ref.name)) {
+            say(QStringLiteral("%1 is neither a label nor a function of the program.").arg(name));
+            return;
         }
+    }
+    if (function) {
         if (entry.empty()) {
             say(QStringLiteral("The entry label of the function %1 is not given as a literal.").arg(name));
             return;
@@ -191,7 +194,7 @@ void TTMainForm::goToDefinitionClick() {
     if (!place) {
         if (isSystemLabel(label))
             say(QStringLiteral("%1 is a label of the SNOBOL system: no statement of the program defines it.").arg(text(label)));
-        else if (ref.kind == FactKind::Function || ref.kind == FactKind::Name)
+        else if (function)
             say(QStringLiteral("The function %1 has no entry label %2.").arg(name, text(label)));
         else
             say(QStringLiteral("The label %1 is not defined.").arg(text(label)));

@@ -98,7 +98,7 @@ TEST(Navigation, EveryGotoOfAParserGoesToItsLabelAndBack) {
         const char* message;
     };
     const Nothing nothing[] = {
-        {14, "INPUT", "INPUT is neither a label nor a function that a DEFINE of the program makes."},
+        {14, "INPUT", "INPUT is neither a label nor a function of the program."},
         {30, "RETURN", "RETURN is a label of the SNOBOL system: no statement of the program defines it."},
         {0, "calc", "There is no label, function or include file at the caret."},
         {22, "' = '", "There is no label, function or include file at the caret."},
@@ -182,6 +182,11 @@ TEST(Navigation, JumpsOfGoToLineFindAndTheErrorListAndPlacesThatFollowEdits) {
     ShownWindow w(QStringLiteral("guess_bugs.sno"), text);
     Harness& h = w.h;
     Editor* e = w.e;
+    const size_t check = inside(e, 3, "CHECK");
+    e->setCaretByte(check);
+    f12(e);
+    EXPECT_EQ(status(h), "The function CHECK has no entry label CHECK.");
+    EXPECT_EQ(e->caretByte(), check);
     const size_t start = inside(e, 5, "ASK");
     e->setCaretByte(start);
     h.script->inputs = {{true, "13"}};
