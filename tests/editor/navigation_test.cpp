@@ -9,7 +9,10 @@
 #include <QListView>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QAction>
+#include <QShortcut>
 #include <QTest>
+#include <Qsci/qscicommandset.h>
 #include <gtest/gtest.h>
 
 #include "document/find_dialog.h"
@@ -269,4 +272,17 @@ TEST(Navigation, GoToLabelListsEveryLabelFiltersAndJumps) {
     QTest::keyClick(dialog->filterEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(e->caretByte(), 0u);
+}
+
+TEST(Navigation, ItsKeysClashWithNoOtherKey) {
+    Harness h;
+    QList<QKeySequence> keys;
+    for (QAction* a : h.window->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty()) keys << a->shortcut();
+    for (QShortcut* s : h.window->findChildren<QShortcut*>()) keys << s->key();
+    for (const char* key : {"F12", "Ctrl+Shift+O", "Alt+Left", "Alt+Right"}) {
+        const QKeySequence k(QString::fromLatin1(key));
+        EXPECT_EQ(keys.count(k), 1) << key;
+        EXPECT_EQ(h.window->editWin()->standardCommands()->boundTo(k[0].toCombined()), nullptr) << key;
+    }
 }
