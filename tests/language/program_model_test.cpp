@@ -124,8 +124,17 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
     LinesText text;
     for (int i = 0; i < 3000; ++i) {
         switch (i % 6) {
-        case 0: text.rows.push_back("L" + std::to_string(i) + "  X = X + 1   :S(L" + std::to_string(i + 6) + ")"); break;
-        case 1: text.rows.push_back("* comment " + std::to_string(i)); break;
+        // Appended piece by piece: GCC 12 warns falsely of "literal" + std::string (-Wrestrict).
+        case 0: {
+            std::string row = "L";
+            row += std::to_string(i);
+            row += "  X = X + 1   :S(L";
+            row += std::to_string(i + 6);
+            row += ")";
+            text.rows.push_back(row);
+            break;
+        }
+        case 1: text.rows.push_back(std::string("* comment ").append(std::to_string(i))); break;
         case 2: text.rows.push_back("        Y = F(X,"); break;
         case 3: text.rows.push_back("+           Z)    :F(DONE)"); break;
         case 4: text.rows.push_back(""); break;
@@ -167,8 +176,8 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
     for (int i = 0; i < 300; ++i) {
         const size_t line = random() % text.rows.size();
         std::string changed = text.rows[line];
-        const std::string typed(1, " +(:;'LEND*-"[random() % 12]);
-        changed.insert(random() % (changed.size() + 1), typed);
+        const char typed = " +(:;'LEND*-"[random() % 12];
+        changed.insert(changed.begin() + static_cast<ptrdiff_t>(random() % (changed.size() + 1)), typed);
         if (random() % 5 == 0) text.replace(m, line, 1, {changed.substr(0, changed.size() / 2), changed.substr(changed.size() / 2)});
         else text.replace(m, line, 1, {changed});
         if (i % 7 == 0) {
