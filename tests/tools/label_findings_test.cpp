@@ -135,3 +135,17 @@ TEST_P(CheckWithFindings, AfterTheSystemsItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealSystems, CheckWithFindings, ::testing::ValuesIn(realSystems()), realSystemName);
+
+// A library include found where the system finds it: CSNOBOL4's own library
+// beside its executable. SPITBOL has no library of its own.
+TEST_P(CheckWithFindings, IncludesFromTheSystemsLibraryAreFound) {
+    if (GetParam().program != std::string("snobol4")) GTEST_SKIP() << "SPITBOL has no library of include files";
+    Harness h(QDir::toNativeSeparators(QString::fromStdString(systemPath().string())).toStdString() + "\n", true);
+    h.writeFile("lib.sno", "-INCLUDE 'basename.sno'\n        OUTPUT = BASENAME('/a/b/c.sno')  :(END)\nEND\n");
+    h.open("lib.sno");
+    h.window->findUndefinedLabelsClick();
+    EXPECT_EQ(items(h.window->errorListBox()), QStringList({kNoFindings}));
+    h.window->checkProgramClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.window->snobolCheck()->isRunning(); }, 20000));
+    EXPECT_EQ(items(h.window->errorListBox()), QStringList({"Check Program found no errors."}));
+}
