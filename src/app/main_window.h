@@ -169,6 +169,7 @@ private:
     /// when it is not the document shown; false when the user kept the document.
     bool goToPlace(const QString& file, size_t line, size_t column);
     bool goToPlace(const NavigationPlace& place);
+    void goThroughHistory(bool back);
     void checkFinished(const CheckResult& result);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);

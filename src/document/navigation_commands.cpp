@@ -130,26 +130,21 @@ bool TTMainForm::goToPlace(const NavigationPlace& place) {
     return true;
 }
 
-void TTMainForm::goBackClick() {
-    NavigationHistory& history = navigation_->history();
-    const size_t was = history.current();
-    const auto place = history.back(navigation_->here());
-    if (!place) {
-        statusBar()->showMessage(QStringLiteral("There is no place to go back to."), kStatusMs);
-        return;
-    }
-    if (!goToPlace(*place)) history.restore(was);
-}
+void TTMainForm::goBackClick() { goThroughHistory(true); }
 
-void TTMainForm::goForwardClick() {
+void TTMainForm::goForwardClick() { goThroughHistory(false); }
+
+void TTMainForm::goThroughHistory(bool back) {
     NavigationHistory& history = navigation_->history();
     const size_t was = history.current();
-    const auto place = history.forward(navigation_->here());
+    const auto place = back ? history.back(navigation_->here()) : history.forward(navigation_->here());
     if (!place) {
-        statusBar()->showMessage(QStringLiteral("There is no place to go forward to."), kStatusMs);
+        statusBar()->showMessage(back ? QStringLiteral("There is no place to go back to.")
+                                      : QStringLiteral("There is no place to go forward to."),
+                                 kStatusMs);
         return;
     }
-    if (!goToPlace(*place)) history.restore(was);
+    if (!goToPlace(*place)) history.restore(was);  // the user kept the document
 }
 
 void TTMainForm::goToDefinitionClick() {

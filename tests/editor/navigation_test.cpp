@@ -27,11 +27,6 @@ using namespace travik::testing;
 
 namespace {
 
-std::string program(const QString& name) {
-    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/data/programs/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return f.readAll().toStdString();
-}
 
 // The line (0-based) of the statement that defines a label in text, or -1.
 int labelLine(const std::string& text, std::string_view label) {
@@ -66,7 +61,7 @@ QPoint pointOf(Editor* e, size_t position) {
 }  // namespace
 
 TEST(Navigation, EveryGotoOfAParserGoesToItsLabelAndBack) {
-    const std::string text = program("calc.sno");
+    const std::string text = testProgram("calc.sno");
     ShownWindow w(QStringLiteral("calc.sno"), text);
     Editor* e = w.e;
     int gotos = 0;
@@ -120,7 +115,7 @@ TEST(Navigation, IncludesAndDefinitionsInIncludedFilesOpenThroughOpensPrompt) {
     Harness& h = w.h;
     QDir(h.dir.path()).mkdir("lib");
     for (const char* name : {"wordcount.sno", "lib/words.inc", "lib/report.inc", "lib/chars.inc"})
-        h.writeFile(name, program(QStringLiteral("words/") + name));
+        h.writeFile(name, testProgram(QStringLiteral("words/") + name));
     h.open("wordcount.sno");
     Editor* e = w.e;
     e->setFocus();
@@ -147,7 +142,7 @@ TEST(Navigation, IncludesAndDefinitionsInIncludedFilesOpenThroughOpensPrompt) {
     h.script->confirmations = {ResultNo};
     f12(e);
     EXPECT_EQ(slashed(h.window->currentFile()), slashed(h.path("lib/words.inc")));
-    EXPECT_EQ(e->caretLine(), labelLine(program("words/lib/words.inc"), "COUNTWORDS.ENTRY"));
+    EXPECT_EQ(e->caretLine(), labelLine(testProgram("words/lib/words.inc"), "COUNTWORDS.ENTRY"));
 
     // An include that is not there is said so.
     h.writeFile("lost.sno", "-INCLUDE 'nowhere.inc'\nEND\n");
@@ -160,7 +155,7 @@ TEST(Navigation, IncludesAndDefinitionsInIncludedFilesOpenThroughOpensPrompt) {
 }
 
 TEST(Navigation, CtrlClickAndTheMouseButtons) {
-    const std::string text = program("calc.sno");
+    const std::string text = testProgram("calc.sno");
     ShownWindow w(QStringLiteral("calc.sno"), text);
     Editor* e = w.e;
     const size_t from = inside(e, 21, "EXTRA");  // :F(EXTRA)
@@ -181,7 +176,7 @@ TEST(Navigation, CtrlClickAndTheMouseButtons) {
 }
 
 TEST(Navigation, JumpsOfGoToLineFindAndTheErrorListAndPlacesThatFollowEdits) {
-    const std::string text = program("guess_bugs.sno");
+    const std::string text = testProgram("guess_bugs.sno");
     ShownWindow w(QStringLiteral("guess_bugs.sno"), text);
     Harness& h = w.h;
     Editor* e = w.e;
@@ -230,7 +225,7 @@ TEST(Navigation, JumpsOfGoToLineFindAndTheErrorListAndPlacesThatFollowEdits) {
 }
 
 TEST(Navigation, GoToLabelListsEveryLabelFiltersAndJumps) {
-    const std::string text = program("calc.sno");
+    const std::string text = testProgram("calc.sno");
     ShownWindow w(QStringLiteral("calc.sno"), text);
     Editor* e = w.e;
     size_t labels = 0, functions = 0;

@@ -18,11 +18,6 @@ using namespace travik::testing;
 
 namespace {
 
-std::string program(const QString& name) {
-    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/data/programs/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return f.readAll().toStdString();
-}
 
 QStringList items(QListWidget* list) {
     QStringList out;
@@ -35,8 +30,8 @@ void place(Harness& h, const QString& name) {
     QDir(h.dir.path()).mkpath(QStringLiteral("lib"));
     if (name.startsWith(QStringLiteral("words/")))
         for (const char* lib : {"lib/words.inc", "lib/report.inc", "lib/chars.inc"})
-            h.writeFile(lib, program(QStringLiteral("words/") + lib));
-    h.writeFile(QFileInfo(name).fileName(), program(name));
+            h.writeFile(lib, testProgram(QStringLiteral("words/") + lib));
+    h.writeFile(QFileInfo(name).fileName(), testProgram(name));
     h.open(QFileInfo(name).fileName());
 }
 
