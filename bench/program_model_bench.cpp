@@ -97,8 +97,12 @@ void BM_LexWhole(benchmark::State& state) {
 void BM_TypeAndUpdate(benchmark::State& state) {
     Fixture& f = fixture();
     const size_t line = static_cast<size_t>(state.range(0)) * (f.lines.rows.size() - 2) / 2;
+    bool typed = false;
     for (auto _ : state) {
-        f.lines.rows[line] += 'x';
+        // Typed and rubbed out in turn, so that the line keeps its length.
+        if (typed) f.lines.rows[line].pop_back();
+        else f.lines.rows[line] += 'x';
+        typed = !typed;
         f.model.replaceLines(line, 1, 1);
         f.model.update(f.lines);
     }
@@ -113,13 +117,17 @@ void BM_TypeOnly(benchmark::State& state) {
     f.model.update(f.lines);
 }
 
-// Enter near the end of the file: one line becomes two.
+// Enter near the end of the file, and Backspace.
 void BM_EnterAndUpdate(benchmark::State& state) {
     Fixture& f = fixture();
     const size_t line = f.lines.rows.size() - 100;
+    bool entered = false;
     for (auto _ : state) {
-        f.lines.rows.insert(f.lines.rows.begin() + static_cast<ptrdiff_t>(line), std::string());
-        f.model.replaceLines(line, 1, 2);
+        // Enter and Backspace in turn: one line becomes two, and one again.
+        if (entered) f.lines.rows.erase(f.lines.rows.begin() + static_cast<ptrdiff_t>(line));
+        else f.lines.rows.insert(f.lines.rows.begin() + static_cast<ptrdiff_t>(line), std::string());
+        f.model.replaceLines(line, entered ? 2 : 1, entered ? 1 : 2);
+        entered = !entered;
         f.model.update(f.lines);
     }
 }
