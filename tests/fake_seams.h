@@ -28,6 +28,9 @@ inline QStringList slashed(QStringList paths) {
     return paths;
 }
 
+/// A small real program of the tests' own (tests/data/programs, beside the test program).
+std::string testProgram(const QString& name);
+
 struct Shown {
     QString kind;  // "message", "report", "confirm", "box", "input", "dialog", "error"
     QString text;

@@ -74,6 +74,12 @@ ShownWindow::ShownWindow(const QString& name, const std::string& bytes) {
     e->setFocus();
 }
 
+std::string testProgram(const QString& name) {
+    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/data/programs/") + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return f.readAll().toStdString();
+}
+
 ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this, answer = std::move(answer)] {

@@ -33,6 +33,7 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     document_ = new SourceDocument(editWin_, std::move(readDocument), this);
     buildMenus();
     buildCheck();
+    buildNavigation();
     buildLineBreaks();
     buildRunInWindow();
     buildLanguageSupport();

@@ -11,6 +11,7 @@
 
 #include "document/core/search_session.h"
 #include "document/source_document.h"
+#include "language/program_files.h"
 #include "platform/seams.h"
 #include "tools/core/pretty_printer.h"
 
@@ -34,6 +35,12 @@ class ProgramRun;
 class OutputView;
 struct RunEnd;
 struct Diagnostic;
+class IncludeFiles;
+class Navigation;
+class Occurrences;
+class ProgramText;
+struct CheckResult;
+struct NavigationPlace;
 
 class TTMainForm : public QMainWindow {
     Q_OBJECT
@@ -141,6 +148,21 @@ public:
     CodeCompletion* completion() const { return completion_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
+    // Finding one's way in the program (labels, gotos, functions, includes).
+    void goToDefinitionClick();
+    void goBackClick();
+    void goForwardClick();
+    void goToLabelClick();
+    /// Turns Mark Occurrences on or off and remembers the choice for the next start.
+    void occurrencesClick();
+    void findUndefinedLabelsClick();
+    /// A jump in the document from position to the caret (Go to Line, Find,
+    /// the error list), for Back and Forward.
+    void noteJump(size_t from);
+    ProgramText* programText() const { return programText_; }
+    Navigation* navigation() const { return navigation_; }
+    Occurrences* occurrences() const { return occurrences_; }
+
     // Source tools.
     void newUnitppClick();
     void doPrettyPrint();
@@ -167,6 +189,16 @@ private:
     void programEnded(const RunEnd& end);
     void buildLanguageSupport();
     void buildCompletion();
+    void buildNavigation();
+    /// The program and the files it includes, found as the chosen system finds them.
+    ProgramFiles programFiles();
+    /// Adds Travik's findings of the program to the error list; their number.
+    size_t addProgramFindings();
+    /// Goes to a line and column (0-based) of a file, through Open's prompt
+    /// when it is not the document shown; false when the user kept the document.
+    bool goToPlace(const QString& file, size_t line, size_t column);
+    bool goToPlace(const NavigationPlace& place);
+    void goThroughHistory(bool back);
     void checkFinished(const CheckResult& result);
     /// Lists what the system reported, and how the check ended when that says more.
     void listCheckReport(const CheckReport& report, const CheckResult& result);
@@ -209,6 +241,12 @@ private:
     int runErrorsListed_ = 0;
     CodeCompletion* completion_ = nullptr;
     QAction* completionAction_ = nullptr;
+
+    ProgramText* programText_ = nullptr;
+    Navigation* navigation_ = nullptr;
+    Occurrences* occurrences_ = nullptr;
+    QAction* occurrencesAction_ = nullptr;
+    std::shared_ptr<IncludeFiles> includeFiles_;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

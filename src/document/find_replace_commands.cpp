@@ -76,7 +76,9 @@ void TTMainForm::findStep(FindDialog* dialog, const QString& caption, bool showN
         return;
     }
     editWin_->setFocus();
+    const size_t from = editWin_->caretByte();
     editWin_->setSelectionBytes(found->start, found->end);
+    noteJump(from);
     if (dialog->isVisible()) dialog->keepClearOf(editWin_->lineScreenRect(found->start));
 }
 

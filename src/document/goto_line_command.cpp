@@ -16,7 +16,9 @@ void TTMainForm::gotoLineMenuItemClick() {
         ui_->showMessage(this, QStringLiteral("\"%1\" is not a line number from 1 to %2.").arg(value.trimmed()).arg(lines));
         return;
     }
+    const size_t from = editWin_->caretByte();
     editWin_->setCaretByte(editWin_->lineStartByte(line - 1));
+    noteJump(from);
     editWin_->setFocus();
 }
 

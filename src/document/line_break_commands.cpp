@@ -33,7 +33,7 @@ void TTMainForm::buildLineBreaks() {
     show(document_->lineBreak());
 
     QMenu* edit = findChild<QMenu*>(QStringLiteral("MenuItem2"));
-    QMenu* lineBreaks = edit->addMenu(QStringLiteral("Line &Breaks"));
+    QMenu* lineBreaks = edit->addMenu(QStringLiteral("Li&ne Breaks"));
     lineBreaks->setObjectName(QStringLiteral("lineBreaksMenu"));
     lineBreaks->menuAction()->setObjectName(QStringLiteral("lineBreaksMenuItem"));
     addMenuItem(lineBreaks, "convertToCrLfMenuItem", QStringLiteral("Convert to &CR LF"), QKeySequence(),

@@ -302,6 +302,13 @@ size_t Editor::caretByte() { return static_cast<size_t>(send(SCI_GETCURRENTPOS))
 
 void Editor::setCaretByte(size_t position) { send(SCI_GOTOPOS, position); }
 
+void Editor::jumpToByte(size_t position) {
+    const intptr_t first = send(SCI_GETFIRSTVISIBLELINE), rows = send(SCI_LINESONSCREEN);
+    const intptr_t row = send(SCI_VISIBLEFROMDOCLINE, send(SCI_LINEFROMPOSITION, position));
+    send(SCI_GOTOPOS, position);
+    if (row < first || row >= first + rows) send(SCI_SETFIRSTVISIBLELINE, std::max<intptr_t>(0, row - rows / 3));
+}
+
 int Editor::caretLine() { return static_cast<int>(send(SCI_LINEFROMPOSITION, send(SCI_GETCURRENTPOS))); }
 
 int Editor::lineAt(size_t pos) { return static_cast<int>(send(SCI_LINEFROMPOSITION, pos)); }

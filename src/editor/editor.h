@@ -62,6 +62,9 @@ public:
     size_t caretByte();
     /// Moves the caret, without a selection, and scrolls it into view.
     void setCaretByte(size_t position);
+    /// The same for a jump: a line that was not on the screen comes a third
+    /// of the way down it, with the lines before it in view.
+    void jumpToByte(size_t position);
     int caretLine();
     /// The 0-based line that holds byte offset pos.
     int lineAt(size_t pos);
@@ -130,6 +133,10 @@ signals:
     void loaded();
     /// A step added with addOwnUndoStep was undone, or redone.
     void ownUndoStep(int token, bool redone);
+    /// An edit replaced bytes [position, position + removed) by inserted
+    /// bytes, and with them lines [firstLine, firstLine + oldLines) by
+    /// newLines lines (each count at least 1).
+    void replaced(size_t position, size_t removed, size_t inserted, size_t firstLine, size_t oldLines, size_t newLines);
     /// Typed, pasted or dropped text held characters a Latin-1 document cannot
     /// store, and was not put in.
     void textRefused() const;

@@ -55,6 +55,7 @@ void Editor::replaceRangeAs(size_t start, size_t end, std::string_view text, Lin
     marks_.apply(first, change);
     changeMarksChanged();
     restoreBookmarks(first, change);
+    emit replaced(start, end - start, text.size(), first, change.oldLines, change.newLines);
     bulk_.erase(bulk_.begin() + static_cast<ptrdiff_t>(bulkDone_), bulk_.end());
     bulk_.push_back({start, end - start, text.size(), std::move(change)});
     bulkDone_ = bulk_.size();
@@ -159,9 +160,11 @@ void Editor::onModified(int position, int type, const char*, int length, int lin
         // A new edit ends what could be redone.
         bulk_.erase(bulk_.begin() + static_cast<ptrdiff_t>(bulkDone_), bulk_.end());
         const auto lines = static_cast<size_t>(std::abs(linesAdded));
-        marks_.apply(static_cast<size_t>(send(SCI_LINEFROMPOSITION, from)),
-                     (type & SC_MOD_INSERTTEXT) ? LineChange::whole(1, lines + 1) : LineChange::whole(lines + 1, 1));
+        const auto line = static_cast<size_t>(send(SCI_LINEFROMPOSITION, from));
+        const bool insert = type & SC_MOD_INSERTTEXT;
+        marks_.apply(line, insert ? LineChange::whole(1, lines + 1) : LineChange::whole(lines + 1, 1));
         changeMarksChanged();
+        emit replaced(from, insert ? 0 : size, insert ? size : 0, line, insert ? 1 : lines + 1, insert ? lines + 1 : 1);
     }
     if (linesAdded != 0) updateNumberMarginWidth();
 }
@@ -188,6 +191,7 @@ void Editor::finishUndoStep() {
     changeMarksChanged();
     restoreBookmarks(first, change);
     step.removedText = std::string();
+    emit replaced(at, step.removed, step.inserted, first, change.oldLines, change.newLines);
 }
 
 void Editor::keepBookmarks(size_t from, size_t to) {

@@ -102,15 +102,15 @@ SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, Snob
         i = 1;
     } else {
         state.inGoto = false;  // a new statement
+        state.depth = 0;
         if (!isBlank(first)) {
-            while (i < n && !isBlank(line[i])) ++i;
+            while (i < n && !isBlank(line[i]) && line[i] != ';') ++i;
             const bool end = equalsUpper(line.substr(0, i), "END");
             fill(styles, 0, i, end ? SnobolStyle::End : SnobolStyle::Label);
             if (end) {
                 // The END line may name the first statement to run; nothing more is code.
                 fill(styles, i, n, SnobolStyle::Default);
                 state.afterEnd = true;
-                state.inGoto = false;
                 return state;
             }
         }
@@ -149,15 +149,29 @@ SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, Snob
             }
             fill(styles, i, e, s);
             i = e;
-        } else if (c == ':' && (i == 0 || isBlank(line[i - 1]) || (i == 1 && styles[0] == SnobolStyle::Continuation))) {
+        } else if (c == ':' && state.depth == 0 &&
+                   (i == 0 || isBlank(line[i - 1]) || (i == 1 && styles[0] == SnobolStyle::Continuation))) {
             state.inGoto = true;
             styles[i++] = SnobolStyle::Goto;
         } else if (state.inGoto && (c == '(' || c == ')' || c == '<' || c == '>')) {
             styles[i++] = SnobolStyle::Goto;
         } else if (c == ';') {
-            state.inGoto = false;  // another statement follows on the same line
+            // Another statement follows on the same line; ";*" makes the rest a comment.
+            state.inGoto = false;
+            state.depth = 0;
             styles[i++] = SnobolStyle::Default;
+            if (i < n && line[i] == '*') {
+                fill(styles, i, n, SnobolStyle::Comment);
+                return state;
+            }
         } else {
+            if (!state.inGoto) {
+                if (c == '(' || c == '<' || c == '[') {
+                    if (state.depth < SnobolLineState::kMaxDepth) ++state.depth;
+                } else if ((c == ')' || c == '>' || c == ']') && state.depth > 0) {
+                    --state.depth;
+                }
+            }
             styles[i++] = SnobolStyle::Default;
         }
     }

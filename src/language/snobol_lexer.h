@@ -13,7 +13,7 @@ namespace travik {
 /// What each byte of a line is.
 enum class SnobolStyle : uint8_t {
     Default = 0,  ///< blanks, operators, names the lexer does not know
-    Comment,      ///< a line with '*' in column 1
+    Comment,      ///< a line with '*' in column 1, or what follows ";*"
     Control,      ///< a line with '-' in column 1 (-INCLUDE, -LIST, ...)
     Continuation, ///< the '+' or '.' in column 1 of a continuation line
     Label,        ///< the label in column 1
@@ -28,15 +28,21 @@ enum class SnobolStyle : uint8_t {
 };
 constexpr int kSnobolStyleCount = static_cast<int>(SnobolStyle::Data) + 1;
 
-/// What a line leaves for the next one: whether END has been passed, and
-/// whether the statement is inside its goto field (for continuation lines).
+/// What a line leaves for the next one: whether END has been passed, whether
+/// the statement is inside its goto field, and how deep in brackets its body
+/// is (a ':' inside brackets does not start the goto field), for the
+/// continuation lines that follow.
 struct SnobolLineState {
+    static constexpr int kMaxDepth = 63;
     bool afterEnd = false;
     bool inGoto = false;
+    uint8_t depth = 0;  ///< open ( < [ of the body, at most kMaxDepth
 
     /// The state as a small number (a line state of the editor) and back.
-    int toInt() const { return (afterEnd ? 1 : 0) | (inGoto ? 2 : 0); }
-    static SnobolLineState fromInt(int v) { return {(v & 1) != 0, (v & 2) != 0}; }
+    int toInt() const { return (afterEnd ? 1 : 0) | (inGoto ? 2 : 0) | (depth << 2); }
+    static SnobolLineState fromInt(int v) {
+        return {(v & 1) != 0, (v & 2) != 0, static_cast<uint8_t>((v >> 2) & kMaxDepth)};
+    }
     bool operator==(const SnobolLineState&) const = default;
 };
 

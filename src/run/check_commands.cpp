@@ -67,7 +67,7 @@ void TTMainForm::checkFinished(const CheckResult& result) {
     }
     const CheckReport report = readCheckOutput(bytesOf(result.output), bytesOf(result.errorOutput));
     listCheckReport(report, result);
-    // Findings of Travik's own are listed here, after the system's.
+    addProgramFindings();  // Travik's own, after the system's
     if (errorListBox_->count() == 0) errorListBox_->addItem(QStringLiteral("Check Program found no errors."));
 
     const int row = std::max(errorListBox_->sizeHintForRow(0), errorListBox_->fontMetrics().height());
@@ -130,12 +130,14 @@ void TTMainForm::errorListBoxActivate(QListWidgetItem* item) {
     const int line = std::min(item->data(LineRole).toInt(), std::max(1, lines)) - 1;
     const size_t start = editWin_->lineStartByte(line), end = editWin_->lineEndByte(line);
     const int column = item->data(ColumnRole).toInt();
+    const size_t from = editWin_->caretByte();
     if (column > 0) {
         editWin_->setCaretByte(std::min(start + static_cast<size_t>(column - 1), end));
     } else {
         editWin_->setCaretByte(start);
         editWin_->setSelectionBytes(end, start);  // the caret at the start keeps the view at the left
     }
+    noteJump(from);
     editWin_->setFocus();
 }
 

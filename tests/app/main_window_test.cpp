@@ -82,6 +82,10 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"undoMenuItem", "Undo", {}},
           {"selectAllMenu", "Select All", {}},
           {"gotoLineMenuItem", "Go to Line...", QKeySequence("Ctrl+G")},
+          {"goToDefinitionMenuItem", "Go to Definition", QKeySequence("F12")},
+          {"goToLabelMenuItem", "Go to Label...", QKeySequence("Ctrl+Shift+O")},
+          {"goBackMenuItem", "Go Back", QKeySequence("Alt+Left")},
+          {"goForwardMenuItem", "Go Forward", QKeySequence("Alt+Right")},
           {"lineBreaksMenuItem", "Line Breaks", {}}}},
         {"MenuItem3", "Tools",
          {{"setCommandLineArgsClick", "Set Command-Line...", {}},
@@ -94,7 +98,9 @@ TEST(MainWindow, MenusInOrderWithCaptionsAndShortcuts) {
           {"checkProgramMenuItem", "Check Program", QKeySequence("Ctrl+F9")},
           {"runInWindowMenuItem", "Run in Window", QKeySequence("Ctrl+F5")},
           {"syntaxColouringMenuItem", "Syntax Colouring", {}},
-          {"completionMenuItem", "Completion and Hints", {}}}},
+          {"completionMenuItem", "Completion and Hints", {}},
+          {"findUndefinedLabelsMenuItem", "Find Undefined Labels", {}},
+          {"occurrencesMenuItem", "Mark Occurrences", {}}}},
         {"MenuItem4", "Help", {{"helpMenuItem", "Help...", {}}, {"MenuItem5", "About...", {}}}},
     };
     const auto bar = h.window->menuBar()->actions();

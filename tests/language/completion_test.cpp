@@ -212,7 +212,7 @@ TEST(CallAtCaret, TheCallAndArgumentTheCaretIsIn) {
         {"        X = REPLACE (A, ", nullptr, 0},  // a blank: not a call
         {"        X = REPLACE(A) ", nullptr, 0},
         {"        X = F(A) :S(L", nullptr, 0},
-        {"        X = F(A :S(L", nullptr, 0},
+        {"        X = F(A :S(L", "S", 0},  // a colon inside brackets starts no goto field
         {"        X = 'F(' ", nullptr, 0},
         {"* F(", nullptr, 0},
         {"        X = &ANCHOR(", nullptr, 0},

@@ -71,6 +71,40 @@ TEST(SnobolLexer, StateCarriesOnlyWhatTheNextLineNeeds) {
     EXPECT_FALSE(fresh.afterEnd);
 }
 
+TEST(SnobolLexer, StatementsCommentsAndTheGotoField) {
+    struct Case {
+        const char* line;
+        const char* styles;
+    };
+    // Each line lexed from a fresh state.
+    const Case cases[] = {
+        // A label ends at a ';', which starts a statement without a label.
+        {"A;B = 1 :(C)", "L.....n.gglg"},
+        // ";*" makes the rest of the line a comment; a ';' in a literal does not.
+        {"  X = 1 ;* not :(THIS)", "......n..*************"},
+        {"  X = ';*' :(Y)", "......ssss.gglg"},
+        // A ':' inside brackets, or not after a blank, is no goto field.
+        {"  X = A<I :J> :(K)", "..............gglg"},
+        {"  X = F(A :B) Y", "..............."},
+        {"  X = Y:(Z)", "..........."},
+        {"\tX = 1\t:S(Z)", ".....n.ggglg"},
+    };
+    for (const Case& c : cases) {
+        SnobolLineState state;
+        EXPECT_EQ(picture(c.line, state), c.styles) << c.line;
+    }
+    // The depth of the brackets carries onto a continuation line.
+    SnobolLineState s;
+    picture("  X = F(A,", s);
+    EXPECT_EQ(s.depth, 1);
+    EXPECT_EQ(SnobolLineState::fromInt(s.toInt()), s);
+    EXPECT_EQ(picture("+  :B) :(L)", s), "+......gglg");
+    EXPECT_EQ(s.depth, 0);
+    picture("N  X = F(", s);
+    picture("Next = 2", s);  // a new statement starts at depth 0
+    EXPECT_EQ(s.depth, 0);
+}
+
 TEST(SnobolLexer, BuiltinsInAnyCase) {
     for (const char* name : {"BREAK", "span", "Arbno", "lgt", "DEFINE", "TABLE", "notany", "SUCCEED"})
         EXPECT_TRUE(isSnobolBuiltin(name)) << name;

@@ -1,0 +1,135 @@
+// The program model: every fact names the text at its place; a model kept
+// current through edits says what one read afresh says; a reference found at
+// any place is the text there; the findings of a program that includes
+// itself stay within its lines.
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "language/program_files.h"
+#include "language/program_model.h"
+
+using namespace travik;
+
+namespace {
+
+class LinesText : public ProgramModel::Text {
+public:
+    std::vector<std::string> rows;
+    size_t lineCount() override { return rows.size(); }
+    std::string_view lines(size_t first, size_t end) override {
+        joined_.clear();
+        for (size_t l = first; l < end; ++l) {
+            joined_ += rows[l];
+            if (l + 1 < rows.size()) joined_ += "\r\n";
+        }
+        return joined_;
+    }
+    std::string whole() { return std::string(lines(0, rows.size())); }
+
+private:
+    std::string joined_;
+};
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> rows;
+    size_t at = 0;
+    for (;;) {
+        const size_t brk = text.find_first_of("\r\n", at);
+        if (brk == std::string_view::npos) break;
+        rows.emplace_back(text.substr(at, brk - at));
+        at = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    }
+    rows.emplace_back(text.substr(at));
+    return rows;
+}
+
+struct Seen {
+    FactKind kind;
+    size_t line, column;
+    std::string name;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> factsOf(const ProgramModel& m, LinesText& text) {
+    std::vector<Seen> out;
+    m.forEachFact([&](const Fact& f) {
+        FUZZ_CHECK(f.line < text.rows.size());
+        const std::string& row = text.rows[f.line];
+        FUZZ_CHECK(f.column + f.name.size() <= row.size());
+        FUZZ_CHECK(row.compare(f.column, f.name.size(), f.name) == 0);
+        FUZZ_CHECK(!f.name.empty());
+        out.push_back({f.kind, f.line, f.column, std::string(f.name)});
+    });
+    return out;
+}
+
+class SelfReader : public IncludeReader {
+public:
+    explicit SelfReader(const ProgramModel& m) : model_(m) {}
+    const ProgramModel* read(const std::string&, const std::string& name, std::string& path) override {
+        if (name.size() % 3 == 0) return nullptr;  // some includes are missing
+        path = name.size() % 2 ? "self" : "other";
+        return &model_;
+    }
+
+private:
+    const ProgramModel& model_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input input(data, size);
+    const size_t edits = input.byte() % 8;
+    const std::string_view rest = input.rest();
+    const size_t cut = rest.find('\0');
+    const std::string_view textPart = rest.substr(0, cut);
+    fuzz::Input script(reinterpret_cast<const uint8_t*>(rest.data()) + (cut == std::string_view::npos ? rest.size() : cut + 1),
+                       cut == std::string_view::npos ? 0 : rest.size() - cut - 1);
+
+    LinesText text;
+    text.rows = splitLines(textPart);
+    ProgramModel model;
+    model.reset(text.lineCount());
+    model.update(text);
+    FUZZ_CHECK(factsOf(model, text) == factsOf(ProgramModel::of(text.whole()), text));
+
+    for (size_t e = 0; e < edits; ++e) {
+        const size_t first = script.byte() % text.rows.size();
+        const size_t count = 1 + script.byte() % std::min<size_t>(4, text.rows.size() - first);
+        const std::vector<std::string> with = splitLines(script.take(script.byte() % 64));
+        text.rows.erase(text.rows.begin() + static_cast<ptrdiff_t>(first),
+                        text.rows.begin() + static_cast<ptrdiff_t>(first + count));
+        text.rows.insert(text.rows.begin() + static_cast<ptrdiff_t>(first), with.begin(), with.end());
+        model.replaceLines(first, count, with.size());
+        if (script.byte() % 2) {
+            model.update(text);
+            FUZZ_CHECK(factsOf(model, text) == factsOf(ProgramModel::of(text.whole()), text));
+            FUZZ_CHECK(model.endLine() == ProgramModel::of(text.whole()).endLine());
+        }
+    }
+    model.update(text);
+    FUZZ_CHECK(factsOf(model, text) == factsOf(ProgramModel::of(text.whole()), text));
+
+    for (int probe = 0; probe < 8; ++probe) {
+        const size_t line = script.byte() % text.rows.size();
+        const size_t column = script.byte() % (text.rows[line].size() + 1);
+        const ProgramModel::Reference r = model.referenceAt(text, line, column);
+        model.stateAt(text, line);
+        if (r.name.empty()) continue;
+        FUZZ_CHECK(r.line == line && r.column <= column && column <= r.column + r.name.size());
+        FUZZ_CHECK(text.rows[line].compare(r.column, r.name.size(), r.name) == 0);
+    }
+
+    SelfReader reader(model);
+    const ProgramFiles program = ProgramFiles::gather(model, "main", reader);
+    FUZZ_CHECK(program.files().size() <= 3);
+    for (const ProgramFinding& f : program.findings()) {
+        FUZZ_CHECK(f.place.file < program.files().size());
+        FUZZ_CHECK(f.place.line < text.rows.size());
+        FUZZ_CHECK(f.message.rfind("warning: ", 0) == 0);
+    }
+    for (const ProgramFiles::Listed& l : program.labelsAndFunctions()) FUZZ_CHECK(l.place.line < text.rows.size());
+    return 0;
+}
