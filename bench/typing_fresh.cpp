@@ -15,17 +15,19 @@
 // thread's processor time (which other load on the machine disturbs less),
 // then the rows of the three files side by side.
 //
-//   travik_typing_fresh [--runs R] [--bare] [--action A]... [--lines N]...
+//   travik_typing_fresh [--runs R] [--bare] [--action A]... [--lines N]... [--platform P]
 //       every row (R fresh processes each, samples pooled; default 1)
 //   travik_typing_fresh --row LINES PLACE on|off|bare ACTION FILE
 //       one row in this process (what the above runs)
 // --bare measures a plain QsciScintilla with the file's text appended and
 // nothing else, for comparison; colouring does not apply to it.
-// Offscreen unless QT_QPA_PLATFORM names a platform; TRAVIK_TYPING_KEYS=N
+// Offscreen unless QT_QPA_PLATFORM or --platform (for the rows: Qt's own
+// -platform) names a platform, such as xcb or windows; TRAVIK_TYPING_KEYS=N
 // makes each row N keys (to profile a row under callgrind, say).
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +51,7 @@
 #include "editor/editor.h"
 #include "editor/syntax_colouring.h"
 #include "snobol_corpus.h"
-#include "window_on_file.h"
+#include "quiet_seams.h"
 
 using namespace travik;
 
@@ -63,6 +65,15 @@ double processorMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A word for the shell that popen runs (cmd on Windows).
+std::string shellWord(const std::string& word) {
+#ifdef _WIN32
+    return '"' + word + '"';
+#else
+    return "'" + word + "'";
+#endif
 }
 
 // The file of a row: LINES lines, the last one END.
@@ -103,7 +114,9 @@ void press(QWidget* w, const Key& k) {
 
 int row(int argc, char** argv, const std::string& place, const std::string& mode,
         const std::string& action, const char* file) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool platformNamed = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i) platformNamed = platformNamed || std::strcmp(argv[i], "-platform") == 0;
+    if (!platformNamed) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);  // the user's settings are neither read nor written
@@ -122,7 +135,7 @@ int row(int argc, char** argv, const std::string& place, const std::string& mode
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
         std::fclose(f);
         if (text.size() >= 2) text.resize(text.size() - 2);  // no line after the last one
-        bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+        bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.c_str());
         bare->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         e = bare.get();
     } else {
@@ -201,6 +214,7 @@ int row(int argc, char** argv, const std::string& place, const std::string& mode
     }
     for (const Sample& s : samples) std::printf("sample %.4f %.4f\n", s.wallMs, s.cpuMs);
     std::printf("paintless %d\n", paintless);
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("lines_after %ld\n", send(QsciScintillaBase::SCI_GETLINECOUNT));
     if (window) window->document()->setModified(false);
     return 0;
@@ -234,7 +248,8 @@ std::string lineLabel(size_t lines) {
     return out;
 }
 
-int all(const char* self, int runs, bool bareOnly, std::vector<std::string> actions, std::vector<size_t> sizes) {
+int all(const char* self, int runs, bool bareOnly, std::vector<std::string> actions, std::vector<size_t> sizes,
+        const std::string& platformArgument) {
     if (actions.empty()) actions = {"type", "arrows", "page", "ctrl_end", "paste"};
     if (sizes.empty()) sizes = {10'000, 100'000, 1'000'001};
     const std::vector<std::string> modes = bareOnly ? std::vector<std::string>{"bare"} : std::vector<std::string>{"off", "on"};
@@ -249,6 +264,7 @@ int all(const char* self, int runs, bool bareOnly, std::vector<std::string> acti
         files[lines] = path;
     }
     std::map<RowKey, std::map<size_t, Result>> results;
+    std::string platform = "?";
     std::vector<RowKey> order;
     std::printf("%-9s %-7s %-4s %10s %8s %8s %8s %8s %4s %4s  (ms per key; %d fresh process%s per row)\n", "action",
                 "place", "col", "lines", "median", "p99", "cpu med", "cpu p99", "n", "nop", runs, runs == 1 ? "" : "es");
@@ -263,10 +279,15 @@ int all(const char* self, int runs, bool bareOnly, std::vector<std::string> acti
                     Result& r = results[key][lines];
                     for (int run = 0; run < runs; ++run) {
                         const std::string errors = dir.filePath(QStringLiteral("row.err")).toStdString();
-                        const std::string command = "'" + std::string(self) + "' --row " + std::to_string(lines) + " " +
-                                                    place + " " + mode + " " + action + " '" + files[lines] + "' 2>'" +
-                                                    errors + "'";
+                        const std::string command = shellWord(self) + " --row " + std::to_string(lines) + " " + place +
+                                                    " " + mode + " " + action + " " + shellWord(files[lines]) +
+                                                    platformArgument + " 2>" + shellWord(errors);
+#ifdef _WIN32
+                        // cmd takes off the first and the last quote of a line that starts with one.
+                        FILE* child = popen(('"' + command + '"').c_str(), "r");
+#else
                         FILE* child = popen(command.c_str(), "r");
+#endif
                         char name[32];
                         while (std::fscanf(child, "%31s", name) == 1) {
                             if (std::strcmp(name, "sample") == 0) {
@@ -275,6 +296,9 @@ int all(const char* self, int runs, bool bareOnly, std::vector<std::string> acti
                                     r.wall.push_back(w);
                                     r.cpu.push_back(c);
                                 }
+                            } else if (std::strcmp(name, "platform") == 0) {
+                                char platformName[64];
+                                if (std::fscanf(child, "%63s", platformName) == 1) platform = platformName;
                             } else {
                                 long value = 0;
                                 if (std::fscanf(child, "%ld", &value) == 1 && std::strcmp(name, "paintless") == 0)
@@ -316,33 +340,34 @@ int all(const char* self, int runs, bool bareOnly, std::vector<std::string> acti
         if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
         std::fclose(f);
     }
-    std::printf("platform %s, load average %.2f %.2f %.2f\n",
-                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "offscreen" : qgetenv("QT_QPA_PLATFORM").constData(),
-                load[0], load[1], load[2]);
+    std::printf("platform %s, load average %.2f %.2f %.2f\n", platform.c_str(), load[0], load[1], load[2]);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 7 && std::strcmp(argv[1], "--row") == 0)
+    if (argc >= 7 && std::strcmp(argv[1], "--row") == 0)
         return row(argc, argv, argv[3], argv[4], argv[5], argv[6]);  // argv[2], the lines, names the file
     int runs = 1;
     bool bareOnly = false;
     std::vector<std::string> actions;
     std::vector<size_t> sizes;
+    std::string platformArgument;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--bare") bareOnly = true;
         else if (a == "--action" && i + 1 < argc) actions.push_back(argv[++i]);
         else if (a == "--lines" && i + 1 < argc) sizes.push_back(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--platform" && i + 1 < argc) platformArgument = " -platform " + std::string(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs R] [--bare] [--action type|arrows|page|ctrl_end|paste]... [--lines N]...\n",
+                         "usage: %s [--runs R] [--bare] [--action type|arrows|page|ctrl_end|paste]... [--lines N]... "
+                         "[--platform NAME]\n",
                          argv[0]);
             return 2;
         }
     }
-    return all(argv[0], runs, bareOnly, actions, sizes);
+    return all(argv[0], runs, bareOnly, actions, sizes, platformArgument);
 }
