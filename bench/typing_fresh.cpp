@@ -362,11 +362,11 @@ int main(int argc, char** argv) {
         else if (a == "--lines" && i + 1 < argc) sizes.push_back(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--platform" && i + 1 < argc) platformArgument = " -platform " + std::string(argv[++i]);
         else {
-            std::fprintf(stderr,
+            std::fprintf(a == "--help" ? stdout : stderr,
                          "usage: %s [--runs R] [--bare] [--action type|arrows|page|ctrl_end|paste]... [--lines N]... "
                          "[--platform NAME]\n",
                          argv[0]);
-            return 2;
+            return a == "--help" ? 0 : 2;
         }
     }
     return all(argv[0], runs, bareOnly, actions, sizes, platformArgument);
