@@ -10,6 +10,8 @@
 //   page      Page Up and Page Down in turn
 //   ctrl_end  Ctrl+End, from the start or from the middle (put back unseen)
 //   paste     Ctrl+V of 1,000 lines
+//   compose   an input method's text (a dead key's é) and the question about
+//             the text around the caret that an input method asks after it
 // with colouring off and on. Printed: per row the median and the 99th
 // percentile (nearest rank) of the time per key, wall clock and the GUI
 // thread's processor time (which other load on the machine disturbs less),
@@ -27,6 +29,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,11 +109,21 @@ struct Key {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     char text = 0;  // a character to type (QTest::keyClick's char form)
+    bool composed = false;  // an input method's é instead
 };
 
 void press(QWidget* w, const Key& k) {
-    if (k.text) QTest::keyClick(w, k.text, k.modifiers);
-    else QTest::keyClick(w, k.key, k.modifiers);
+    if (k.composed) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("\xc3\xa9"));
+        QApplication::sendEvent(w, &commit);
+        QInputMethodQueryEvent query(Qt::ImQueryInput);
+        QApplication::sendEvent(w, &query);
+    } else if (k.text) {
+        QTest::keyClick(w, k.text, k.modifiers);
+    } else {
+        QTest::keyClick(w, k.key, k.modifiers);
+    }
 }
 
 int row(int argc, char** argv, const std::string& place, const std::string& mode,
@@ -187,6 +201,8 @@ int row(int argc, char** argv, const std::string& place, const std::string& mode
         keys = {{Qt::Key_End, Qt::ControlModifier}};
         count = 30;
         putBack = true;
+    } else if (action == "compose") {
+        keys = {{Qt::Key_unknown, Qt::NoModifier, 0, true}};
     } else if (action == "paste") {
         QApplication::clipboard()->setText(QString::fromLatin1(bench::generateSnobol(1000)));
         drain();
@@ -250,7 +266,7 @@ std::string lineLabel(size_t lines) {
 
 int all(const char* self, int runs, bool bareOnly, std::vector<std::string> actions, std::vector<size_t> sizes,
         const std::string& platformArgument) {
-    if (actions.empty()) actions = {"type", "arrows", "page", "ctrl_end", "paste"};
+    if (actions.empty()) actions = {"type", "arrows", "page", "ctrl_end", "paste", "compose"};
     if (sizes.empty()) sizes = {10'000, 100'000, 1'000'001};
     const std::vector<std::string> modes = bareOnly ? std::vector<std::string>{"bare"} : std::vector<std::string>{"off", "on"};
     QTemporaryDir dir;
@@ -363,7 +379,7 @@ int main(int argc, char** argv) {
         else if (a == "--platform" && i + 1 < argc) platformArgument = " -platform " + std::string(argv[++i]);
         else {
             std::fprintf(a == "--help" ? stdout : stderr,
-                         "usage: %s [--runs R] [--bare] [--action type|arrows|page|ctrl_end|paste]... [--lines N]... "
+                         "usage: %s [--runs R] [--bare] [--action type|arrows|page|ctrl_end|paste|compose]... [--lines N]... "
                          "[--platform NAME]\n",
                          argv[0]);
             return a == "--help" ? 0 : 2;

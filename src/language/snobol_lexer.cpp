@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace travik {
 
@@ -101,11 +104,26 @@ uint64_t zeroBytes(uint64_t word) {
 
 size_t findSnobolEndLine(std::string_view text) {
     if (endLineAt(text, 0)) return 0;
-    // A line starts after a LF, and after a CR that no LF follows. Eight
+    // A line starts after a LF, and after a CR that no LF follows. Several
     // bytes at a time: the line breaks among them that an E or e follows.
     constexpr uint64_t ones = 0x0101010101010101ULL;
     const size_t size = text.size();
     size_t at = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes a step where the processor compares them at once.
+    for (; at + 17 <= size; at += 16) {
+        const auto* bytes = reinterpret_cast<const __m128i*>(text.data() + at);
+        const __m128i here = _mm_loadu_si128(bytes);
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
+        const __m128i es = _mm_cmpeq_epi8(_mm_or_si128(next, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
+        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(breaks, es))); candidates != 0;
+             candidates &= candidates - 1) {
+            const size_t i = at + static_cast<size_t>(std::countr_zero(candidates));
+            if (endLineAt(text, i + 1)) return i + 1;
+        }
+    }
+#endif
     for (; at + 9 <= size; at += 8) {
         uint64_t word, next;  // the bytes at at, and those one further on
         std::memcpy(&word, text.data() + at, 8);

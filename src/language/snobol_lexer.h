@@ -47,7 +47,7 @@ SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, Snob
 
 /// Where the first END line of text starts, or npos when it has none. text
 /// starts at the start of a line; lines end at CR LF, CR or LF. Looks at
-/// eight bytes a step: it reads through millions of lines at a time.
+/// eight or sixteen bytes a step: it reads through millions of lines at a time.
 size_t findSnobolEndLine(std::string_view text);
 
 /// Whether a name (any case) is a built-in function or pattern.

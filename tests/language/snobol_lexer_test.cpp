@@ -78,7 +78,7 @@ TEST(SnobolLexer, BuiltinsInAnyCase) {
 }
 
 // The END line is found where the lexer would find it, whatever breaks the
-// lines, wherever it falls in the eight-byte steps, and in any case.
+// lines, wherever it falls in the eight- and sixteen-byte steps, and in any case.
 TEST(SnobolLexer, FindsTheFirstEndLine) {
     constexpr size_t none = std::string_view::npos;
     const struct {
@@ -98,6 +98,8 @@ TEST(SnobolLexer, FindsTheFirstEndLine) {
         {"0123456789abcd\nEND", 15},
         {"0123456789abcdef\r\nEND\r\n1\r\nEND", 18},  // the first of two
         {"E\nE\nEN\nEND ", 7},
+        {"0123456789abcde\nEND", 16},  // at the last byte of a sixteen-byte step
+        {"0123456789abcdef0123456789abcd\nEND\r\n", 31},
     };
     for (const auto& c : cases) EXPECT_EQ(findSnobolEndLine(c.text), c.at) << c.text;
     // Far into a long text, past many steps.
