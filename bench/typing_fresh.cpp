@@ -5,7 +5,8 @@
 // Each row runs in a fresh process: a window opens the file, the caret goes
 // to its place (the end of the file or the end of its middle line), and one
 // action is done again and again:
-//   type      a statement at a time, Enter first (the caret's text is kept)
+//   type      a statement at a time, Enter first, a slip put right with
+//             Backspace (the caret's text is kept)
 //   arrows    Left, Up, Right, Down in turn
 //   page      Page Up and Page Down in turn
 //   ctrl_end  Ctrl+End, from the start or from the middle (put back unseen)
@@ -188,8 +189,9 @@ int row(int argc, char** argv, const std::string& place, const std::string& mode
     int count = 200;
     bool putBack = false;
     if (action == "type") {
-        for (const char c : std::string("\nN = N + 1  :S(LOOP1)")) {
+        for (const char c : std::string("\nN = N + 1  :S(LOOPX\b1)")) {  // a slip put right with Backspace
             if (c == '\n') keys.push_back({Qt::Key_Return});
+            else if (c == '\b') keys.push_back({Qt::Key_Backspace});
             else keys.push_back({Qt::Key_unknown, Qt::NoModifier, c});
         }
     } else if (action == "arrows") {
