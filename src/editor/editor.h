@@ -119,6 +119,9 @@ public:
 
 signals:
     /// The text was changed by an edit (typing, a command, undo); loading does not count.
+    /// After a typed or pasted change the editor also gives QScintilla's SCN_MODIFIED
+    /// (SC_MOD_INSERTTEXT or SC_MOD_DELETETEXT, with position, length and lines
+    /// added, without the text), which Scintilla is not asked to give.
     void edited();
     /// The font was set again, which gave every style the default look.
     void stylesReset();
@@ -242,7 +245,7 @@ private:
     // or not), some 200 ms a key at the end of a million lines.
     struct PendingEdit {
         bool pending = false, insertion = false;
-        size_t position = 0;
+        size_t position = 0, length = 0;
         intptr_t linesBefore = 0;
     } edit_;
     bool finishQueued_ = false;

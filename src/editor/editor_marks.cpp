@@ -157,7 +157,7 @@ void Editor::onModified(int position, int type, const char*, int length, int, in
         }
     } else {
         finishEdit();
-        edit_ = {true, (type & SC_MOD_BEFOREINSERT) != 0, from, send(SCI_GETLINECOUNT)};
+        edit_ = {true, (type & SC_MOD_BEFOREINSERT) != 0, from, size, send(SCI_GETLINECOUNT)};
     }
     // An edit made outside the editor's events and commands (a context menu's,
     // another view's of the same document) is done by the loop's next turn.
@@ -184,6 +184,12 @@ void Editor::finishEdit() {
         changeMarksChanged();
     }
     if (linesAdded != 0) updateNumberMarginWidth();
+    // Those who listen to Scintilla's notice after a change hear of it as
+    // Scintilla would tell it (without the text) when it does not tell itself.
+    if (!(send(SCI_GETMODEVENTMASK) & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        emit SCN_MODIFIED(static_cast<int>(edit_.position),
+                          (edit_.insertion ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | SC_PERFORMED_USER, nullptr,
+                          static_cast<int>(edit_.length), static_cast<int>(linesAdded), 0, 0, 0, 0, 0);
     emit edited();
 }
 

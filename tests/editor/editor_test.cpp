@@ -413,7 +413,8 @@ TEST(EditorAdapter, TheTextInterfaceComesWithAnAssistiveTechnology) {
 
 // The notices after each change, from which QScintilla makes its text events
 // (counting every character before the change), are asked for only while an
-// assistive technology listens; typing is marked either way.
+// assistive technology listens; typing is marked either way, and whoever
+// listens for that notice hears it once for each change either way.
 TEST(EditorAdapter, TextEventsOnlyForAnAssistiveTechnology) {
     ASSERT_FALSE(QAccessible::isActive());
     Editor e;
@@ -422,6 +423,16 @@ TEST(EditorAdapter, TextEventsOnlyForAnAssistiveTechnology) {
     auto& sci = static_cast<QsciScintillaBase&>(e);
     const long afterChange = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
     auto notices = [&] { return sci.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) & afterChange; };
+    // Those who listen for the notice after a change hear it once either way.
+    struct Heard {
+        int type, position, length, linesAdded;
+        bool operator==(const Heard&) const = default;
+    };
+    std::vector<Heard> heard;
+    QObject::connect(&sci, &QsciScintillaBase::SCN_MODIFIED,
+                     [&](int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+                         if (type & afterChange) heard.push_back({type & int(afterChange), position, length, linesAdded});
+                     });
     EXPECT_EQ(notices(), 0);
     QAccessible::setActive(true);
     EXPECT_EQ(notices(), afterChange);
@@ -433,6 +444,16 @@ TEST(EditorAdapter, TextEventsOnlyForAnAssistiveTechnology) {
     EXPECT_EQ(e.lineBytes(0), "X = 1y");
     EXPECT_EQ(e.lineCount(), 2);
     EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({0, 1}));
+    e.setCaretByte(e.lineStartByte(1));
+    QTest::keyClick(&e, Qt::Key_Backspace);  // joins the lines again
+    EXPECT_EQ(e.lineCount(), 1);
+    const int insert = QsciScintillaBase::SC_MOD_INSERTTEXT, erase = QsciScintillaBase::SC_MOD_DELETETEXT;
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(heard[0], (Heard{insert, 5, 1, 0}));
+    EXPECT_EQ(heard[1], (Heard{insert, 6, 2, 1}));  // the line break, CR LF
+    const auto back = std::find_if(heard.begin() + 2, heard.end(), [&](const Heard& h) { return h.type == erase; });
+    ASSERT_NE(back, heard.end());
+    EXPECT_EQ(back->linesAdded, -1);
 }
 
 // What an input method reads around the caret: the caret's line (a program
