@@ -13,27 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/main_window.h"
-#include "platform/seams.h"
+#include "quiet_seams.h"
 
 namespace travik::bench {
-
-struct QuietUi : Ui {
-    QString file;
-    void showMessage(QWidget*, const QString&) override {}
-    int messageDlg(QWidget*, const QString&, bool) override { return ResultNo; }
-    void messageBox(QWidget*, const QString&, const QString&, int) override {}
-    bool inputQuery(QWidget*, const QString&, const QString&, QString&) override { return false; }
-    QString fileDialog(QWidget*, const FileDialogSetup&) override { return file; }
-    bool errorBox(QWidget*, const QString& text) override {
-        qFatal("%s", qPrintable(text));  // a benchmark of a failing command measures nothing
-        return true;
-    }
-};
-
-struct NoShell : Shell {
-    QString openDocument(const QString&) override { return {}; }
-    QString runScript(const QString&, const QString&) override { return {}; }
-};
 
 /// A window whose Open dialog offers a file in a scratch folder holding text.
 struct WindowOnFile {

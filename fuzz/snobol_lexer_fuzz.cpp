@@ -54,6 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         styled.push_back(std::move(styles));
         state = next;
     }
+    // The quick look for the END line finds the first line (lines end at
+    // CR LF, CR or LF) that the lexer takes for END, in a buffer of its exact size.
+    {
+        std::unique_ptr<char[]> copy(new char[text.size()]);
+        std::copy(text.begin(), text.end(), copy.get());
+        const std::string_view exact(copy.get(), text.size());
+        size_t expected = std::string_view::npos;
+        for (size_t at = 0; at < exact.size();) {
+            size_t brk = at;
+            while (brk < exact.size() && exact[brk] != '\r' && exact[brk] != '\n') ++brk;
+            std::vector<SnobolStyle> styles;
+            if (lexExact(exact.substr(at, brk - at), SnobolLineState(), styles).afterEnd) {
+                expected = at;
+                break;
+            }
+            at = brk + (brk + 1 < exact.size() && exact[brk] == '\r' && exact[brk + 1] == '\n' ? 2 : 1);
+        }
+        FUZZ_CHECK(findSnobolEndLine(exact) == expected);
+    }
     // Starting again at any line with the state recorded there gives the same
     // styles and states: nothing else is carried from line to line.
     for (size_t from = lines.size() / 2; from < lines.size(); ++from) {

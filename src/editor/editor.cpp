@@ -114,11 +114,20 @@ Editor::Editor(QWidget* parent)
     unindentKey->setContext(Qt::WidgetShortcut);
     connect(unindentKey, &QShortcut::activated, this, [this] { blockIndent(false); });
 
-    // Only text changes are reported: a notice per marker would cost a signal
-    // for each line that a bulk edit marks.
-    send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
-                                   SC_MOD_CHANGEFOLD | SC_MOD_CONTAINER);
+    applyChangeNotices();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &Editor::onModified);
+    // Before anyone else hears of the screen update, the last edit is told of.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &Editor::finishEdit);
+}
+
+void Editor::applyChangeNotices() {
+    // Only text changes are reported (a notice per marker would cost a signal
+    // for each line that a bulk edit marks), and only before each one: the
+    // notice after it costs QScintilla a count of every character before the
+    // change, which only an assistive technology needs.
+    intptr_t mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD | SC_MOD_CONTAINER;
+    if (assistiveTechnologyListens()) mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    send(SCI_SETMODEVENTMASK, static_cast<uintptr_t>(mask));
 }
 
 Editor::~Editor() {
@@ -173,6 +182,7 @@ void Editor::updateNumberMarginWidth() {
 }
 
 void Editor::loadFileBytes(std::string_view fileBytes) {
+    finishEdit();
     // No style bytes unless the text is coloured: the document needs half the memory.
     auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16,
                                                    keepsStyles_ ? 0 : SC_DOCUMENTOPTION_STYLES_NONE));
@@ -222,6 +232,7 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
 }
 
 void Editor::setKeepsStyles(bool on) {
+    finishEdit();
     keepsStyles_ = on;
     const bool hasStyles = !(send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
     if (hasStyles == on) return;
@@ -390,6 +401,17 @@ void Editor::blockIndent(bool indent) {
         send(SCI_SETLINEINDENTATION, line, indent ? now + 4 : std::max(0, now - 4));
     }
     send(SCI_ENDUNDOACTION);
+    finishEdit();
+}
+
+void Editor::cut() {
+    QsciScintilla::cut();
+    finishEdit();
+}
+
+void Editor::paste() {
+    QsciScintilla::paste();
+    finishEdit();
 }
 
 TextEncoding Editor::encoding() const {
@@ -431,6 +453,10 @@ bool typesText(const QKeyEvent* e) {
 #endif
 }
 
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 }  // namespace
 
 bool Editor::event(QEvent* e) {
@@ -443,7 +469,15 @@ bool Editor::event(QEvent* e) {
             return true;
         }
     }
-    return QsciScintilla::event(e);
+    const bool handled = QsciScintilla::event(e);
+    finishEdit();  // a key, an input method's text
+    return handled;
+}
+
+bool Editor::viewportEvent(QEvent* e) {
+    const bool handled = QsciScintilla::viewportEvent(e);
+    finishEdit();  // a middle-button paste, a drop
+    return handled;
 }
 
 void Editor::keyPressEvent(QKeyEvent* e) {
@@ -467,7 +501,10 @@ void Editor::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->text().isEmpty() || typesText(e)) {
+        const bool kept = insertsNoLineBreak_;
+        insertsNoLineBreak_ = !e->text().isEmpty() && !hasLineBreak(e->text());
         QsciScintilla::keyPressEvent(e);
+        insertsNoLineBreak_ = kept;
         return;
     }
     // Scintilla's own key commands still run; the text is dropped.
@@ -500,7 +537,42 @@ void Editor::inputMethodEvent(QInputMethodEvent* e) {
         e->accept();
         return;
     }
+    const bool kept = insertsNoLineBreak_;
+    insertsNoLineBreak_ = !hasLineBreak(e->commitString()) && !hasLineBreak(e->preeditString());
     QsciScintilla::inputMethodEvent(e);
+    insertsNoLineBreak_ = kept;
+}
+
+QVariant Editor::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // QScintilla answers with the caret's paragraph, the lines up to the
+    // nearest blank ones: in a program without blank lines, the whole text,
+    // copied and converted at every query. Its cursor position counts bytes,
+    // where an input method counts the characters of the text it was given.
+    if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition && query != Qt::ImAnchorPosition)
+        return QsciScintilla::inputMethodQuery(query);
+    constexpr intptr_t kAround = 256;  // characters each side of the caret, at most
+    const intptr_t caret = send(SCI_GETCURRENTPOS);
+    const auto line = static_cast<uintptr_t>(send(SCI_LINEFROMPOSITION, static_cast<uintptr_t>(caret)));
+    const intptr_t lineStart = send(SCI_POSITIONFROMLINE, line), lineEnd = send(SCI_GETLINEENDPOSITION, line);
+    // Where the text runs on beyond the window, the window ends kAround
+    // characters away (0 when the text has fewer).
+    intptr_t from = lineStart, to = lineEnd;
+    if (caret - lineStart > kAround)
+        from = std::max(lineStart, send(SCI_POSITIONRELATIVE, static_cast<uintptr_t>(caret), -kAround));
+    if (lineEnd - caret > kAround) {
+        const intptr_t ahead = send(SCI_POSITIONRELATIVE, static_cast<uintptr_t>(caret), kAround);
+        if (ahead > 0) to = std::min(lineEnd, ahead);
+    }
+    auto textOf = [&](intptr_t a, intptr_t b) {
+        if (b <= a) return QString();
+        const auto* bytes = reinterpret_cast<const char*>(
+            send(SCI_GETRANGEPOINTER, static_cast<uintptr_t>(a), static_cast<intptr_t>(b - a)));
+        return encoding() == TextEncoding::Utf8 ? QString::fromUtf8(bytes, b - a) : QString::fromLatin1(bytes, b - a);
+    };
+    if (query == Qt::ImSurroundingText) return textOf(from, to);
+    intptr_t at = caret;
+    if (query == Qt::ImAnchorPosition) at = std::clamp<intptr_t>(send(SCI_GETANCHOR), from, to);
+    return static_cast<int>(textOf(from, at).size());
 }
 
 bool Editor::focusNextPrevChild(bool next) {

@@ -91,6 +91,8 @@ public:
     void undo() override;
     /// Makes the last undone change again and marks its lines.
     void redo() override;
+    void cut() override;
+    void paste() override;
 
     int pointSize();
     void setPointSize(int points);
@@ -120,12 +122,20 @@ public:
     /// Width in pixels the horizontal scroll bar covers.
     int scrollWidth();
 
+    /// Asks Scintilla for the change notices it needs: those after each
+    /// change too while an assistive technology listens (QScintilla turns
+    /// them into its text events). Called again when that changes.
+    void applyChangeNotices();
+
     enum Markers { kBookmarkFirst = 0, kUnsavedMarker = 10, kSavedMarker = 11 };
     static constexpr int kBookmarkMask = 0x3FF;
     enum Margins { kBookmarkMargin, kNumberMargin, kChangeMargin, kSeparatorMargin, kFoldMargin };
 
 signals:
     /// The text was changed by an edit (typing, a command, undo); loading does not count.
+    /// After a typed or pasted change the editor also gives QScintilla's SCN_MODIFIED
+    /// (SC_MOD_INSERTTEXT or SC_MOD_DELETETEXT, with position, length and lines
+    /// added, without the text), which Scintilla is not asked to give.
     void edited();
     /// The font was set again, which gave every style the default look.
     void stylesReset();
@@ -144,9 +154,13 @@ signals:
 protected:
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    /// What an input method reads around the caret: the caret's line, at most
+    /// a few hundred characters each side, in place of QScintilla's paragraph.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
 
     /// True when the document can store every character of text as it stands:
@@ -177,6 +191,11 @@ private:
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
                     int);
     void replaceRangeAs(size_t start, size_t end, std::string_view text, LineChange change);
+    /// Marks the lines of the edit or undo step that Scintilla announced
+    /// last, and tells of it, once it is done. Called where every edit has
+    /// ended: the next notice, the end of each event, the edit commands, the
+    /// next screen update, and the event loop's next turn.
+    void finishEdit();
     /// Marks the lines of the pending undo or redo step, once it is done.
     void finishUndoStep();
     /// Keeps the bookmarks of the lines holding bytes from..to before an edit
@@ -239,6 +258,20 @@ private:
         std::string removedText;
         size_t inserted = 0;
     } undoStep_;
+    // A typed or pasted change, a Scintilla command's, between Scintilla's
+    // notice before it and finishEdit(). Scintilla's notices after a change
+    // are not asked for: QScintilla counts the characters from the start of
+    // the text to the change for each one (for its accessibility events, sent
+    // or not), some 200 ms a key at the end of a million lines.
+    struct PendingEdit {
+        bool pending = false, insertion = false;
+        size_t position = 0, length = 0;
+        intptr_t linesBefore = 0;
+    } edit_;
+    bool finishQueued_ = false;
+    // While a key or an input method puts in text without a line break: its
+    // insertion leaves the lines, and their change markers, where they are.
+    bool insertsNoLineBreak_ = false;
     struct KeptMark {
         uint32_t line;  // offset from the first line of the edit
         uint32_t mask;

@@ -4,7 +4,9 @@
 // end of a million lines, for every key typed there. Qt creates the
 // interface for each widget it shows, whether or not an assistive technology
 // listens. So while none is active the editor gets a plain widget interface,
-// and QScintilla's full one as soon as one becomes active.
+// and QScintilla's full one as soon as one becomes active. Its text events
+// count the same way, from Scintilla's notices after each change: the editor
+// asks for those only while an assistive technology is active.
 #include "editor/editor_accessibility.h"
 
 #include <QAccessible>
@@ -28,20 +30,26 @@ QAccessibleInterface* plainWhileInactive(const QString& className, QObject* obje
 }
 
 // An assistive technology that starts later gets QScintilla's interface:
-// the plain ones are dropped, and the next query makes the full one.
+// the plain ones are dropped, and the next query makes the full one. The
+// editors ask for the change notices QScintilla makes its text events of.
 class Activation : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
         assistiveTechnology = active;
-        if (!active) return;
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* editor = qobject_cast<Editor*>(widget))
-                if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(editor))
-                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* editor = qobject_cast<Editor*>(widget);
+            if (!editor) continue;
+            editor->applyChangeNotices();
+            if (!active) continue;
+            if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(editor))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+        }
     }
 };
 
 }  // namespace
+
+bool assistiveTechnologyListens() { return assistiveTechnology || QAccessible::isActive(); }
 
 void installEditorAccessibility() {
     static const bool installed = [] {

@@ -9,4 +9,7 @@ namespace travik {
 /// per process; the first Editor calls it.
 void installEditorAccessibility();
 
+/// Whether an assistive technology is active, as the platform last said.
+bool assistiveTechnologyListens();
+
 }  // namespace travik

@@ -4,6 +4,7 @@
 // undo and redo give the lines their marks from the record of each edit.
 #include <QPaintEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "editor/editor.h"
 
@@ -34,6 +35,7 @@ void Editor::replaceRange(size_t start, size_t end, std::string_view text, const
 void Editor::replaceRangeAs(size_t start, size_t end, std::string_view text, LineChange change) {
     end = std::min(end, length());
     if (start >= end && text.empty()) return;
+    finishEdit();
     hideChangeMarkers();
     keepBookmarks(start, end);
     const auto first = static_cast<size_t>(send(SCI_LINEFROMPOSITION, start));
@@ -73,6 +75,7 @@ void Editor::markChangedLines(size_t from, size_t to) {
 }
 
 void Editor::markChangesSaved() {
+    finishEdit();
     marks_.markSaved();
     changeMarksChanged();
     send(SCI_SETSAVEPOINT);
@@ -80,7 +83,13 @@ void Editor::markChangesSaved() {
 
 void Editor::changeMarksChanged() {
     ++marksVersion_;
-    viewport()->update();
+    // The gutter up to the change marks is painted again (where paintEvent
+    // shows the marks of the lines in view); the text shows its own changes.
+    // A whole view painted for each key typed would take about a millisecond.
+    int width = static_cast<int>(send(SCI_GETMARGINLEFT));
+    for (int m = 0; m <= kChangeMargin; ++m)
+        width += static_cast<int>(send(SCI_GETMARGINWIDTHN, static_cast<uintptr_t>(m)));
+    viewport()->update(QRect(0, 0, width, viewport()->height()));
 }
 
 void Editor::undo() { undoRedo(SCI_UNDO); }
@@ -89,15 +98,17 @@ void Editor::redo() { undoRedo(SCI_REDO); }
 
 void Editor::undoRedo(unsigned message) {
     // The notices after each step would make QScintilla copy the undone text
-    // and convert it to UTF-16 (a whole document for a Pretty or Replace All).
+    // and convert it to UTF-16 (a whole document for a Pretty or Replace All),
+    // even while an assistive technology takes them for the others.
     // The notices before each step say as much: where the step acts, what it
     // removes and how long its insertion is; the last step is done at the end.
+    finishEdit();
     hideChangeMarkers();
     const intptr_t mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER);
     send(message);
     send(SCI_SETMODEVENTMASK, mask);
-    finishUndoStep();
+    finishEdit();
     updateNumberMarginWidth();
 }
 
@@ -107,23 +118,31 @@ void Editor::addOwnUndoStep(int token) {
     send(SCI_ENDUNDOACTION);
 }
 
-void Editor::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int token,
-                        int) {
+void Editor::onModified(int position, int type, const char*, int length, int, int, int, int, int token, int) {
     if (type & SC_MOD_CONTAINER) {
         if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) emit ownUndoStep(token, type & SC_PERFORMED_REDO);
         return;
     }
+    // Every change is heard of before it is made (the notices after it come
+    // only while an assistive technology listens, and are QScintilla's): it
+    // is marked and told of by finishEdit() once it is done.
+    if (!(type & (SC_MOD_BEFOREDELETE | SC_MOD_BEFOREINSERT))) return;
     const auto from = static_cast<size_t>(position);
     const auto size = static_cast<size_t>(length);
-    const bool before = type & (SC_MOD_BEFOREDELETE | SC_MOD_BEFOREINSERT);
-    if (before) hideChangeMarkers();  // Scintilla would move them with the lines
     const bool undoRedo = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
-    if (undoRedo && before) {
+    // Scintilla would move the change markers with the lines: they go, unless
+    // the edit keeps the lines (a typed character, a deletion within a line),
+    // which spares the gutter a repaint for each key.
+    const bool keepsLines = !undoRedo && ((type & SC_MOD_BEFOREINSERT) ? insertsNoLineBreak_
+                                                                        : send(SCI_LINEFROMPOSITION, from) ==
+                                                                              send(SCI_LINEFROMPOSITION, from + size));
+    if (!keepsLines) hideChangeMarkers();
+    if (undoRedo) {
         UndoStep& step = undoStep_;
         const bool secondHalf = (type & SC_MOD_BEFOREINSERT) && step.pending && step.position == from &&
                                 step.inserted == 0 && step.removed > 0;
         if (!secondHalf) {
-            finishUndoStep();
+            finishEdit();
             step = UndoStep();
             step.pending = true;
             step.redo = type & SC_PERFORMED_REDO;
@@ -147,26 +166,46 @@ void Editor::onModified(int position, int type, const char*, int length, int lin
         } else {
             step.inserted = size;
         }
-        emit edited();
-        return;
-    }
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
-    emit edited();
-    if (undoRedo && undoStep_.pending) {
-        // Done once its insertion is in, or with the undo's last part.
-        if ((type & SC_MOD_INSERTTEXT) || (type & SC_LASTSTEPINUNDOREDO)) finishUndoStep();
     } else {
-        finishUndoStep();
-        // A new edit ends what could be redone.
-        bulk_.erase(bulk_.begin() + static_cast<ptrdiff_t>(bulkDone_), bulk_.end());
-        const auto lines = static_cast<size_t>(std::abs(linesAdded));
-        const auto line = static_cast<size_t>(send(SCI_LINEFROMPOSITION, from));
-        const bool insert = type & SC_MOD_INSERTTEXT;
-        marks_.apply(line, insert ? LineChange::whole(1, lines + 1) : LineChange::whole(lines + 1, 1));
-        changeMarksChanged();
-        emit replaced(from, insert ? 0 : size, insert ? size : 0, line, insert ? 1 : lines + 1, insert ? lines + 1 : 1);
+        finishEdit();
+        edit_ = {true, (type & SC_MOD_BEFOREINSERT) != 0, from, size, send(SCI_GETLINECOUNT)};
     }
+    // An edit made outside the editor's events and commands (a context menu's,
+    // another view's of the same document) is done by the loop's next turn.
+    if (!finishQueued_) {
+        finishQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            finishQueued_ = false;
+            finishEdit();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void Editor::finishEdit() {
+    finishUndoStep();
+    if (!edit_.pending) return;
+    edit_.pending = false;
+    // A new edit ends what could be redone.
+    bulk_.erase(bulk_.begin() + static_cast<ptrdiff_t>(bulkDone_), bulk_.end());
+    const intptr_t linesAdded = send(SCI_GETLINECOUNT) - edit_.linesBefore;
+    const auto lines = static_cast<size_t>(std::abs(linesAdded));
+    const auto line = static_cast<size_t>(send(SCI_LINEFROMPOSITION, edit_.position));
+    if (linesAdded != 0 || marks_.at(line) != LineMark::Unsaved) {  // else the marks stay as they are
+        marks_.apply(line, edit_.insertion ? LineChange::whole(1, lines + 1) : LineChange::whole(lines + 1, 1));
+        changeMarksChanged();
+    }
+    const size_t length = edit_.length;
+    const bool insert = edit_.insertion;
+    emit replaced(edit_.position, insert ? 0 : length, insert ? length : 0, line, insert ? 1 : lines + 1,
+                  insert ? lines + 1 : 1);
     if (linesAdded != 0) updateNumberMarginWidth();
+    // Those who listen to Scintilla's notice after a change hear of it as
+    // Scintilla would tell it (without the text) when it does not tell itself.
+    if (!(send(SCI_GETMODEVENTMASK) & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        emit SCN_MODIFIED(static_cast<int>(edit_.position),
+                          (edit_.insertion ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | SC_PERFORMED_USER, nullptr,
+                          static_cast<int>(edit_.length), static_cast<int>(linesAdded), 0, 0, 0, 0, 0);
+    emit edited();
 }
 
 void Editor::finishUndoStep() {
@@ -192,6 +231,8 @@ void Editor::finishUndoStep() {
     restoreBookmarks(first, change);
     step.removedText = std::string();
     emit replaced(at, step.removed, step.inserted, first, change.oldLines, change.newLines);
+    updateNumberMarginWidth();
+    emit edited();
 }
 
 void Editor::keepBookmarks(size_t from, size_t to) {

@@ -1,5 +1,7 @@
 #include "editor/syntax_colouring.h"
 
+#include <algorithm>
+
 #include "editor/editor.h"
 
 namespace travik {
@@ -51,14 +53,6 @@ constexpr long kStatementLines = 200; // how far back a statement's start is loo
 
 bool isStatementStart(char first) { return first != '+' && first != '.' && first != '*' && first != '-'; }
 
-// Whether a line (its bytes from the start) is the END line.
-bool isEndLine(std::string_view rest) {
-    if (rest.size() < 3) return false;
-    for (int i = 0; i < 3; ++i)
-        if ((rest[static_cast<size_t>(i)] & ~0x20) != "END"[i]) return false;
-    return rest.size() == 3 || rest[3] == ' ' || rest[3] == '\t' || rest[3] == '\r' || rest[3] == '\n';
-}
-
 }  // namespace
 
 intptr_t SnobolQsciLexer::send(unsigned msg, uintptr_t w, intptr_t l) const {
@@ -82,6 +76,41 @@ void SnobolQsciLexer::reconcileGap() {
     const long styledLine = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(send(Base::SCI_GETENDSTYLED)));
     gapEnd_ = std::min(gapEnd_, styledLine);
     if (gapEnd_ <= gapFirst_) gapFirst_ = gapEnd_ = -1;
+    keepEndScanInGap();
+}
+
+void SnobolQsciLexer::keepEndScanInGap() {
+    if (gapFirst_ < 0) {
+        endScan_ = EndScan();
+        islands_.clear();
+        return;
+    }
+    endScan_.scannedTo = std::min(endScan_.scannedTo, gapEnd_);
+    if (endScan_.endLine >= gapEnd_) endScan_.endLine = -1;
+    while (!islands_.empty() && islands_.back().first >= gapEnd_) islands_.pop_back();
+    if (!islands_.empty()) islands_.back().second = std::min(islands_.back().second, gapEnd_ - 1);
+}
+
+bool SnobolQsciLexer::gapHasEndBefore(long line) {
+    EndScan& scan = endScan_;
+    if (scan.scannedTo < gapFirst_) scan = {gapFirst_, -1};
+    if (scan.endLine >= 0) return scan.endLine < line;
+    if (scan.scannedTo >= line) return false;
+    // The lines not looked at yet, up to line, for the first END line.
+    const long scanStart = lineStart(scan.scannedTo), scanEnd = lineStart(line);
+    scan.scannedTo = line;
+    if (scanEnd <= scanStart) return false;
+    const auto size = static_cast<size_t>(scanEnd - scanStart);
+    const std::string_view text(reinterpret_cast<const char*>(send(Base::SCI_GETRANGEPOINTER,
+                                                                   static_cast<unsigned long>(scanStart),
+                                                                   static_cast<long>(size))),
+                                size);
+    const size_t end = findSnobolEndLine(text);
+    if (end != std::string_view::npos) {
+        scan.endLine = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(scanStart) + end);
+        return true;
+    }
+    return false;
 }
 
 long SnobolQsciLexer::statementStart(long line, long floor) const {
@@ -96,7 +125,7 @@ long SnobolQsciLexer::statementStart(long line, long floor) const {
 
 SnobolLineState SnobolQsciLexer::stateBefore(long line) {
     if (line <= 0) return {};
-    if (gapFirst_ < 0 || line - 1 < gapFirst_ || line - 1 >= gapEnd_)
+    if (gapFirst_ < 0 || line - 1 < gapFirst_ || line - 1 >= gapEnd_ || inIsland(line - 1))
         return SnobolLineState::fromInt(static_cast<int>(send(Base::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))));
     // From the last styled line before the gap: END passed in between, and the
     // statement that holds the line before lexed from its start.
@@ -106,20 +135,7 @@ SnobolLineState SnobolQsciLexer::stateBefore(long line) {
     long from = statementStart(line - 1, gapFirst_);
     if (from < 0) from = std::max(gapFirst_, line - 1 - kStatementLines);
     state.inGoto = false;
-    const long scanStart = lineStart(gapFirst_), scanEnd = lineStart(from);
-    if (!state.afterEnd && scanEnd > scanStart) {
-        const auto size = static_cast<size_t>(scanEnd - scanStart);
-        const std::string_view text(reinterpret_cast<const char*>(send(Base::SCI_GETRANGEPOINTER,
-                                                                       static_cast<unsigned long>(scanStart),
-                                                                       static_cast<long>(size))),
-                                    size);
-        for (size_t at = 0; at < size && !state.afterEnd;) {
-            state.afterEnd = isEndLine(text.substr(at));
-            size_t brk = at;
-            while (brk < size && text[brk] != '\n' && text[brk] != '\r') ++brk;
-            at = brk + (brk + 1 < size && text[brk] == '\r' && text[brk + 1] == '\n' ? 2 : 1);
-        }
-    }
+    if (!state.afterEnd) state.afterEnd = gapHasEndBefore(from);
     for (long l = from; l < line; ++l) {
         const long at = lineStart(l);
         const auto length = static_cast<size_t>(send(Base::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(l)) - at);
@@ -144,7 +160,13 @@ void SnobolQsciLexer::styleText(int start, int end) {
     if (shown - kBeforeShown - first > kFarAhead) {
         const long restart = statementStart(shown - kBeforeShown, first + 1);
         if (restart > first) {
-            if (gapFirst_ < 0) gapFirst_ = first;
+            if (gapFirst_ < 0) {
+                gapFirst_ = first;
+                endScan_ = EndScan();
+                islands_.clear();
+            } else if (first > gapEnd_) {
+                addIsland(gapEnd_, first - 1);  // styled after the gap, now within it
+            }
             gapEnd_ = restart;
             // The state at the restart, as if the gap had been styled.
             const SnobolLineState carried = stateBefore(restart);
@@ -164,14 +186,42 @@ void SnobolQsciLexer::styleShownGap() {
     const long lines = send(Base::SCI_GETLINECOUNT);
     const long a = std::max(top, gapFirst_), b = std::min({bottom, gapEnd_ - 1, lines - 1});
     if (a > b) return;
+    for (const auto& [first, last] : islands_)
+        if (first <= a && b <= last) return;  // styled already
     long from = statementStart(a, gapFirst_);
     if (from < 0) from = a;
     const SnobolLineState state = stateBefore(from);
-    // Styling moves the editor's styled end back to after these lines; the
-    // gap keeps only the lines before them.
+    // Styling moves the editor's styled end back to after these lines: it
+    // goes back where it was, so that the lines styled after the gap stay
+    // styled (a jump back to them styles nothing again); the lines styled
+    // here are an island in the gap.
+    const long styledEnd = send(Base::SCI_GETENDSTYLED);
     styleLines(from, b, state);
-    gapEnd_ = from;
-    if (gapEnd_ <= gapFirst_) gapFirst_ = gapEnd_ = -1;
+    if (send(Base::SCI_GETENDSTYLED) < styledEnd) send(Base::SCI_STARTSTYLING, static_cast<unsigned long>(styledEnd));
+    addIsland(from, b);
+}
+
+bool SnobolQsciLexer::inIsland(long line) const {
+    for (const auto& [first, last] : islands_)
+        if (first <= line && line <= last) return true;
+    return false;
+}
+
+void SnobolQsciLexer::addIsland(long first, long last) {
+    // Kept few, in order and apart: overlapping or touching ones are joined,
+    // and past the limit the first goes (its lines are styled again if shown).
+    constexpr size_t kIslands = 32;
+    islands_.emplace_back(first, last);
+    std::sort(islands_.begin(), islands_.end());
+    std::vector<std::pair<long, long>> joined;
+    for (const auto& island : islands_) {
+        if (!joined.empty() && joined.back().second + 1 >= island.first)
+            joined.back().second = std::max(joined.back().second, island.second);
+        else
+            joined.push_back(island);
+    }
+    islands_ = std::move(joined);
+    if (islands_.size() > kIslands) islands_.erase(islands_.begin());
 }
 
 void SnobolQsciLexer::styleLines(long line, long last, SnobolLineState state) {

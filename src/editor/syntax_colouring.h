@@ -6,6 +6,7 @@
 #include <Qsci/qscilexercustom.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "language/snobol_lexer.h"
@@ -44,6 +45,12 @@ private:
     /// Forgets the part of the gap that an edit (which moves the editor's
     /// styled end back) made part of the unstyled text.
     void reconcileGap();
+    /// Whether the gap holds an END line before line (in the gap or just after it).
+    bool gapHasEndBefore(long line);
+    /// Forgets what the look for END lines found, and the islands, beyond the gap's end.
+    void keepEndScanInGap();
+    bool inIsland(long line) const;
+    void addIsland(long first, long last);
 
     std::vector<SnobolStyle> styles_;  // reused between calls
     using DirectFunction = intptr_t (*)(void*, unsigned, uintptr_t, intptr_t);
@@ -51,6 +58,19 @@ private:
     mutable DirectFunction direct_ = nullptr;
     mutable void* directPointer_ = nullptr;
     long gapFirst_ = -1, gapEnd_ = -1;  // lines [gapFirst_, gapEnd_) counted as styled but skipped
+    // What the look for END lines in the gap found, so that each jump far
+    // ahead reads only the gap's lines not read before: the gap's lines up to
+    // scannedTo (exclusive) were read, and endLine is the first END line among
+    // them, or -1. No text in the gap changes while it is one (an edit cuts
+    // the gap short before itself), so what was found holds while it is there.
+    struct EndScan {
+        long scannedTo = -1, endLine = -1;
+    };
+    EndScan endScan_;
+    // Lines of the gap that were styled after all (shown after a jump back,
+    // or styled after the gap before it grew over them): lines [first, last],
+    // in order and apart. They keep their styles and states as the gap does.
+    std::vector<std::pair<long, long>> islands_;
 };
 
 /// Turns colouring on and off for one editor. Off, the editor is exactly as

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace travik {
 
@@ -78,6 +83,71 @@ bool isSnobolBuiltin(std::string_view name) {
     for (size_t i = byLetter[static_cast<size_t>(letter)]; i < byLetter[static_cast<size_t>(letter) + 1]; ++i)
         if (equalsUpper(name, kBuiltins[i])) return true;
     return false;
+}
+
+namespace {
+
+// Whether the line that starts at text[at] is the END line: its label, the
+// bytes up to the first blank or line break, is END in any case.
+bool endLineAt(std::string_view text, size_t at) {
+    if (text.size() - at < 3 || !equalsUpper(text.substr(at, 3), "END")) return false;
+    return text.size() - at == 3 || isBlank(text[at + 3]) || text[at + 3] == '\r' || text[at + 3] == '\n';
+}
+
+// A byte of 0x80 for each byte of word that is zero, and 0 for the others.
+uint64_t zeroBytes(uint64_t word) {
+    constexpr uint64_t low = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & low) + low) | word | low);
+}
+
+}  // namespace
+
+size_t findSnobolEndLine(std::string_view text) {
+    if (endLineAt(text, 0)) return 0;
+    // A line starts after a LF, and after a CR that no LF follows. Several
+    // bytes at a time: the line breaks among them that an E or e follows.
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    const size_t size = text.size();
+    size_t at = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes a step where the processor compares them at once.
+    for (; at + 17 <= size; at += 16) {
+        const auto* bytes = reinterpret_cast<const __m128i*>(text.data() + at);
+        const __m128i here = _mm_loadu_si128(bytes);
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
+        const __m128i es = _mm_cmpeq_epi8(_mm_or_si128(next, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
+        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(breaks, es))); candidates != 0;
+             candidates &= candidates - 1) {
+            const size_t i = at + static_cast<size_t>(std::countr_zero(candidates));
+            if (endLineAt(text, i + 1)) return i + 1;
+        }
+    }
+#endif
+    for (; at + 9 <= size; at += 8) {
+        uint64_t word, next;  // the bytes at at, and those one further on
+        std::memcpy(&word, text.data() + at, 8);
+        std::memcpy(&next, text.data() + at + 1, 8);
+        uint64_t candidates = (zeroBytes(word ^ (ones * '\n')) | zeroBytes(word ^ (ones * '\r'))) &
+                              zeroBytes((next | (ones * 0x20)) ^ (ones * 'e'));
+        while (candidates != 0) {
+            // In the order of the text: from the low end of the word on a
+            // little-endian machine, from the high end on a big-endian one.
+            size_t byte;
+            if constexpr (std::endian::native == std::endian::little) {
+                byte = static_cast<size_t>(std::countr_zero(candidates)) / 8;
+                candidates &= candidates - 1;
+            } else {
+                const int bit = std::countl_zero(candidates);
+                byte = static_cast<size_t>(bit) / 8;
+                candidates &= ~(uint64_t{1} << (63 - bit));
+            }
+            if (endLineAt(text, at + byte + 1)) return at + byte + 1;
+        }
+    }
+    for (; at + 1 < size; ++at)
+        if ((text[at] == '\n' || text[at] == '\r') && text[at + 1] != '\n' && endLineAt(text, at + 1)) return at + 1;
+    return std::string_view::npos;
 }
 
 SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, SnobolStyle* styles) {

@@ -5,6 +5,7 @@
 // share it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -49,6 +50,11 @@ struct SnobolLineState {
 /// Styles one line (without its line break): writes line.size() styles to
 /// styles, one per byte, and returns the state for the next line.
 SnobolLineState lexSnobolLine(std::string_view line, SnobolLineState state, SnobolStyle* styles);
+
+/// Where the first END line of text starts, or npos when it has none. text
+/// starts at the start of a line; lines end at CR LF, CR or LF. Looks at
+/// eight or sixteen bytes a step: it reads through millions of lines at a time.
+size_t findSnobolEndLine(std::string_view text);
 
 /// Whether a name (any case) is a built-in function or pattern.
 bool isSnobolBuiltin(std::string_view name);

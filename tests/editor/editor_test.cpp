@@ -1,6 +1,11 @@
 #include "editor/editor.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodQueryEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -287,6 +292,103 @@ TEST(EditorAdapter, TheGutterShowsTheMarksOfTheLinesInView) {
     EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({299}));
 }
 
+// Typing on a marked line leaves the gutter's markers where they are; edits
+// that add or remove lines move them: each time the gutter shows the marks
+// of the lines in view.
+TEST(EditorAdapter, TheGutterFollowsTypingAndEditsThatMoveLines) {
+    Editor e;
+    e.resize(300, 200);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    std::string file;
+    for (int n = 0; n < 100; ++n) file += "X = " + std::to_string(n) + "\n";
+    e.loadFileBytes(file);
+    e.replaceRange(e.lineStartByte(3), e.lineStartByte(3) + 1, "Y");
+    e.replaceRange(e.lineStartByte(6), e.lineStartByte(6) + 1, "Y");
+    e.markChangesSaved();
+    e.setCaretByte(e.lineStartByte(1) + 2);
+    QTest::keyClick(&e, Qt::Key_Z);
+    e.repaint();
+    ASSERT_EQ(e.markersShown(Editor::kUnsavedMarker), Lines({1}));
+    auto inView = [&](int marker) {
+        Lines lines;
+        const int top = e.firstVisibleLine();
+        auto& sci = static_cast<QsciScintillaBase&>(e);
+        const int rows = static_cast<int>(sci.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        for (const int line : e.markerLines(marker))
+            if (line >= top && line <= top + rows + 1) lines.push_back(line);
+        return lines;
+    };
+    const struct {
+        const char* name;
+        void (*edit)(Editor&);
+    } edits[] = {
+        {"typed on a marked line", [](Editor& e) { QTest::keyClicks(&e, "WV"); }},
+        {"a line break", [](Editor& e) {
+             e.setCaretByte(2);
+             QTest::keyClick(&e, Qt::Key_Return);
+         }},
+        {"two lines joined", [](Editor& e) {
+             e.setCaretByte(e.lineStartByte(4));
+             QTest::keyClick(&e, Qt::Key_Backspace);
+         }},
+        {"lines deleted", [](Editor& e) {
+             e.setSelectionBytes(e.lineStartByte(1) + 1, e.lineStartByte(3) + 1);
+             QTest::keyClick(&e, Qt::Key_Delete);
+         }},
+        {"typed over lines", [](Editor& e) {
+             e.setSelectionBytes(e.lineStartByte(5), e.lineStartByte(7));
+             QTest::keyClick(&e, Qt::Key_Q);
+         }},
+    };
+    for (const auto& edit : edits) {
+        edit.edit(e);
+        e.repaint();
+        EXPECT_EQ(e.markersShown(Editor::kSavedMarker), inView(Editor::kSavedMarker)) << edit.name;
+        EXPECT_EQ(e.markersShown(Editor::kUnsavedMarker), inView(Editor::kUnsavedMarker)) << edit.name;
+    }
+    EXPECT_EQ(e.lineCount(), 96);
+}
+
+// The context menu's commands are marked and told of like typing: Paste at
+// once, Delete (a command of QScintilla's own) by the event loop's next turn.
+TEST(EditorAdapter, TheContextMenusEditsAreMarkedAndTold) {
+    Editor e;
+    e.resize(300, 200);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.loadFileBytes("one\ntwo\nthree\n");
+    int edits = 0;
+    QObject::connect(&e, &Editor::edited, [&] { ++edits; });
+    auto choose = [&](const QString& item, size_t at) {  // a right click on byte at
+        auto& sci = static_cast<QsciScintillaBase&>(e);
+        const auto x = sci.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, static_cast<long>(at));
+        const auto y = sci.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(at));
+        const QPoint point(static_cast<int>(x) + 1, static_cast<int>(y) + 3);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point, e.viewport()->mapToGlobal(point));
+        QApplication::sendEvent(e.viewport(), &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == item) action = a;
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        action->trigger();
+        menu->close();
+    };
+    QApplication::clipboard()->setText(QStringLiteral("X"));
+    choose(QStringLiteral("&Paste"), e.lineStartByte(1));
+    EXPECT_EQ(e.lineBytes(1), "Xtwo");
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({1}));
+    e.setSelectionBytes(e.lineStartByte(2), e.lineStartByte(2) + 2);
+    choose(QStringLiteral("Delete"), e.lineStartByte(2) + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(e.lineBytes(2), "ree");
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({1, 2}));
+}
+
 // While no assistive technology listens, the editor's accessibility interface
 // is a plain one (QScintilla's counts every character before the caret at
 // each screen update); once one becomes active, it gets QScintilla's text
@@ -307,4 +409,75 @@ TEST(EditorAdapter, TheTextInterfaceComesWithAnAssistiveTechnology) {
     ASSERT_NE(full->textInterface(), nullptr);
     EXPECT_EQ(full->textInterface()->characterCount(), 5);
     QAccessible::setActive(false);
+}
+
+// The notices after each change, from which QScintilla makes its text events
+// (counting every character before the change), are asked for only while an
+// assistive technology listens; typing is marked either way, and whoever
+// listens for that notice hears it once for each change either way.
+TEST(EditorAdapter, TextEventsOnlyForAnAssistiveTechnology) {
+    ASSERT_FALSE(QAccessible::isActive());
+    Editor e;
+    e.loadFileBytes("X = 1\n");
+    e.show();
+    auto& sci = static_cast<QsciScintillaBase&>(e);
+    const long afterChange = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+    auto notices = [&] { return sci.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) & afterChange; };
+    // Those who listen for the notice after a change hear it once either way.
+    struct Heard {
+        int type, position, length, linesAdded;
+        bool operator==(const Heard&) const = default;
+    };
+    std::vector<Heard> heard;
+    QObject::connect(&sci, &QsciScintillaBase::SCN_MODIFIED,
+                     [&](int position, int type, const char*, int length, int linesAdded, int, int, int, int, int) {
+                         if (type & afterChange) heard.push_back({type & int(afterChange), position, length, linesAdded});
+                     });
+    EXPECT_EQ(notices(), 0);
+    QAccessible::setActive(true);
+    EXPECT_EQ(notices(), afterChange);
+    e.setCaretByte(e.length());
+    QTest::keyClick(&e, Qt::Key_Y);
+    QAccessible::setActive(false);
+    EXPECT_EQ(notices(), 0);
+    QTest::keyClick(&e, Qt::Key_Return);
+    EXPECT_EQ(e.lineBytes(0), "X = 1y");
+    EXPECT_EQ(e.lineCount(), 2);
+    EXPECT_EQ(e.markerLines(Editor::kUnsavedMarker), Lines({0, 1}));
+    e.setCaretByte(e.lineStartByte(1));
+    QTest::keyClick(&e, Qt::Key_Backspace);  // joins the lines again
+    EXPECT_EQ(e.lineCount(), 1);
+    const int insert = QsciScintillaBase::SC_MOD_INSERTTEXT, erase = QsciScintillaBase::SC_MOD_DELETETEXT;
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(heard[0], (Heard{insert, 5, 1, 0}));
+    EXPECT_EQ(heard[1], (Heard{insert, 6, 2, 1}));  // the line break, CR LF
+    const auto back = std::find_if(heard.begin() + 2, heard.end(), [&](const Heard& h) { return h.type == erase; });
+    ASSERT_NE(back, heard.end());
+    EXPECT_EQ(back->linesAdded, -1);
+}
+
+// What an input method reads around the caret: the caret's line (a program
+// without blank lines is one paragraph), a few hundred characters each side
+// at most, and the caret's place in it counted in characters.
+TEST(EditorAdapter, AnInputMethodReadsAroundTheCaret) {
+    Editor e;
+    e.loadFileBytes("A = 1\n\xc3\xa9t\xc3\xa9 = 2\nC = 3\n");
+    e.setCaretByte(e.lineStartByte(1) + 5);  // after "été"
+    auto query = [&](Qt::InputMethodQuery q) {  // as an input method asks
+        QInputMethodQueryEvent event(q);
+        QApplication::sendEvent(&e, &event);
+        return event.value(q);
+    };
+    EXPECT_EQ(query(Qt::ImSurroundingText).toString(), QString::fromUtf8("\xc3\xa9t\xc3\xa9 = 2"));
+    EXPECT_EQ(query(Qt::ImCursorPosition).toInt(), 3);
+    e.setSelectionBytes(e.lineStartByte(1) + 2, e.lineStartByte(1) + 5);
+    EXPECT_EQ(query(Qt::ImAnchorPosition).toInt(), 1);
+    EXPECT_EQ(query(Qt::ImCursorPosition).toInt(), 3);
+
+    const std::string longLine = std::string(1000, 'a') + "\xc3\xa9" + std::string(1000, 'b');
+    e.loadFileBytes("X\n" + longLine + "\nY\n");
+    e.setCaretByte(e.lineStartByte(1) + 1002);  // after the é
+    const QString around = query(Qt::ImSurroundingText).toString();
+    EXPECT_EQ(around, QString(255, 'a') + QString::fromUtf8("\xc3\xa9") + QString(256, 'b'));
+    EXPECT_EQ(query(Qt::ImCursorPosition).toInt(), 256);
 }

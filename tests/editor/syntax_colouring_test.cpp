@@ -195,6 +195,19 @@ TEST(SyntaxColouring, JumpsFarAheadStyleOnlyWhatIsShown) {
     EXPECT_EQ(sci(e, QsciScintillaBase::SCI_GETSTYLEAT, e->lineStartByte(20000)), 0);
     e->gotoLine(20000);
     expectShownLinesRight(e, "middle");
+    // The end stays styled after the middle was shown; back in the middle, an
+    // edit there restyles what follows it.
+    QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+    expectShownLinesRight(e, "end again");
+    e->gotoLine(20002);
+    expectShownLinesRight(e, "middle again");
+    e->setCaretByte(e->lineStartByte(20003) + 8);
+    QTest::keyClick(e, '\'');
+    expectShownLinesRight(e, "quote in the middle");
+    QTest::keyClick(e, Qt::Key_Backspace);
+    expectShownLinesRight(e, "quote taken away");
+    QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+    expectShownLinesRight(e, "end after the middle's edit");
     // An edit inside the lines passed over: an END there makes the rest data.
     e->setCaretByte(e->lineStartByte(10000));
     QTest::keyClicks(e, "END\r");

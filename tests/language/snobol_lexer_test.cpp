@@ -110,3 +110,37 @@ TEST(SnobolLexer, BuiltinsInAnyCase) {
         EXPECT_TRUE(isSnobolBuiltin(name)) << name;
     for (const char* name : {"", "BREAKS", "SPA", "LOOP", "BREAKXYZW1", "END"}) EXPECT_FALSE(isSnobolBuiltin(name)) << name;
 }
+
+// The END line is found where the lexer would find it, whatever breaks the
+// lines, wherever it falls in the eight- and sixteen-byte steps, and in any case.
+TEST(SnobolLexer, FindsTheFirstEndLine) {
+    constexpr size_t none = std::string_view::npos;
+    const struct {
+        std::string_view text;
+        size_t at;
+    } cases[] = {
+        {"", none},
+        {"END", 0},
+        {"end\r\nX", 0},
+        {"  X = 1\r\nEnD\tSTART\r\n", 9},
+        {"X\nEND", 2},
+        {"X\rEND", 2},               // a CR alone breaks the line
+        {"X\r\n\r\nEND\r\n", 5},
+        {"ENDING\r\n END\r\n*END\r\n+END\r\nXEND\r\n", none},  // longer labels, not in column 1, comments
+        {"        X = 'END'  :(END)\r\nLOOP\r\n", none},
+        {"0123456\nEND", 8},         // a line break at the last byte of a step
+        {"0123456789abcd\nEND", 15},
+        {"0123456789abcdef\r\nEND\r\n1\r\nEND", 18},  // the first of two
+        {"E\nE\nEN\nEND ", 7},
+        {"0123456789abcde\nEND", 16},  // at the last byte of a sixteen-byte step
+        {"0123456789abcdef0123456789abcd\nEND\r\n", 31},
+    };
+    for (const auto& c : cases) EXPECT_EQ(findSnobolEndLine(c.text), c.at) << c.text;
+    // Far into a long text, past many steps.
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "        N = N + 1   :S(END)\r\n";
+    EXPECT_EQ(findSnobolEndLine(text), none);
+    const size_t at = text.size();
+    text += "end";
+    EXPECT_EQ(findSnobolEndLine(text), at);
+}
