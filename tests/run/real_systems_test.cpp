@@ -72,6 +72,12 @@ TEST_P(RealCheck, ListsExactlyWhatTheSystemPrinted) {
          {{"l.sno", "L1  X = 'a:1: b' F(1) :(L1\nEND\n"}},
          {"2: *** Error in goto"},
          {"1: error 227 -- syntax error: right paren missing from goto"}},
+        // SPITBOL points at no column of a doubled label: its statement comes without a
+        // caret line. Travik's own finding follows the system's.
+        {"a label defined twice",
+         {{"d.sno", "L   X = 1\nL   Y = 2\nEND\n"}},
+         {"2: *** Previously defined label", "2: warning: the label L is defined twice (also on line 1)"},
+         {"2: error 217 -- syntax error: duplicate label", "2: warning: the label L is defined twice (also on line 1)"}},
         {"no END statement",
          {{"n.sno", "    X = (1 +\n    Y = 1\n"}},
          {"2: *** Improperly terminated statement", "2: Error 32 in statement 0 at level 0 -- Missing END statement"},

@@ -168,6 +168,21 @@ ChannelReport readChannel(std::string_view output) {
         used[i] = true;
         if (i > 0) used[i - 1] = true;  // the statement the caret points into
     }
+    // An error without a column (SPITBOL's "duplicate label") has no caret
+    // line: its statement is the nearest line above it that holds more than
+    // blanks and is no diagnostic itself.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Diagnostic d;
+        if (used[i] || !parseDiagnosticLine(lines[i], d)) continue;
+        size_t above = i;
+        while (above > 0 && isBlankLine(lines[above - 1])) --above;
+        if (above == 0 || used[above - 1]) continue;
+        Diagnostic other, before;
+        if (parseDiagnosticLine(lines[above - 1], other) || isSummaryLine(lines[above - 1])) continue;
+        // The message line of an error that awaits one is no statement.
+        if (above >= 2 && parseDiagnosticLine(lines[above - 2], before) && awaitsMessageLine(before)) continue;
+        used[above - 1] = true;
+    }
     ChannelReport report;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (used[i]) continue;

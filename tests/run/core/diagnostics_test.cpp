@@ -108,7 +108,10 @@ const std::string kSpitbolBlocks =
     "e.sno(4,25) : error 227 -- syntax error: right paren missing from goto\n\n"
     "2    1      Q = (2 +\n"
     "                   !\n"
-    "lib.inc(1,12) : error 221 -- syntax error: missing operand\n\n";
+    "lib.inc(1,12) : error 221 -- syntax error: missing operand\n\n"
+    // An error without a column has no caret line under its statement.
+    "14      LOW     OUTPUT = 'never here'\n\n"
+    "e.sno(15) : error 217 -- syntax error: duplicate label\n\n";
 const std::string kSpitbolListing =
     "\n\n\nmacro spitbol version 4.0f\nx86-64  Sat Dec 19 16:03:06 2026\n\n\n\n"
     "                                                   page 1\n\n" + kSpitbolBlocks;
@@ -129,7 +132,8 @@ TEST(Diagnostics, EchoedStatementsHeadersAndSummariesAreNoDiagnostics) {
     const std::vector<Diagnostic> spitbol{
         {"e.sno", 3, 16, "error 221 -- syntax error: missing operand"},
         {"e.sno", 4, 25, "error 227 -- syntax error: right paren missing from goto"},
-        {"lib.inc", 1, 12, "error 221 -- syntax error: missing operand"}};
+        {"lib.inc", 1, 12, "error 221 -- syntax error: missing operand"},
+        {"e.sno", 15, 0, "error 217 -- syntax error: duplicate label"}};
     EXPECT_EQ(listing.diagnostics, spitbol);
     EXPECT_EQ(listing.otherLines,
               (std::vector<std::string>{"macro spitbol version 4.0f", "x86-64  Sat Dec 19 16:03:06 2026", "page 1"}));
