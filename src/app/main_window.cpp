@@ -34,6 +34,7 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     buildMenus();
     buildCheck();
     buildLanguageSupport();
+    buildRecovery();
     guarded([this] { FormCreate(); });
 }
 

@@ -24,6 +24,7 @@ class Editor;
 class FindDialog;
 class PairSplitter;
 class SnobolCheck;
+class RecoveryCopies;
 class SyntaxColouring;
 class BracketMatcher;
 struct CheckResult;
@@ -72,6 +73,10 @@ public:
     void saveMenuItemClick();
     void saveAsMenuItemClick();
     void exitMenuItemClick();
+    /// Offers back, one after another, the recovery copies that processes
+    /// left when they ended without saving: recover, discard or keep.
+    void offerRecovery();
+    RecoveryCopies* recovery() const { return recovery_; }
 
     // Editing and view.
     void cutMenuItemClick();
@@ -139,6 +144,7 @@ private:
     void readSettings();
     void buildCheck();
     void buildLanguageSupport();
+    void buildRecovery();
     void checkFinished(const CheckResult& result);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
@@ -171,6 +177,7 @@ private:
     QString checkedFile_;  // the source the running check was started on
     SyntaxColouring* colouring_ = nullptr;
     QAction* colouringAction_ = nullptr;
+    RecoveryCopies* recovery_ = nullptr;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

@@ -172,7 +172,11 @@ void Editor::updateNumberMarginWidth() {
     send(SCI_SETMARGINWIDTHN, kNumberMargin, width + 4);
 }
 
-void Editor::loadFileBytes(std::string_view fileBytes) {
+void Editor::loadFileBytes(std::string_view fileBytes) { loadText(fileBytes, true); }
+
+void Editor::loadEditorText(std::string_view text) { loadText(text, false); }
+
+void Editor::loadText(std::string_view fileBytes, bool fromFile) {
     // No style bytes unless the text is coloured: the document needs half the memory.
     auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16,
                                                    keepsStyles_ ? 0 : SC_DOCUMENTOPTION_STYLES_NONE));
@@ -190,7 +194,7 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
                 ok = loader->AddData(buffer.data(), static_cast<ptrdiff_t>(buffer.size())) == SC_STATUS_OK;
             buffer.clear();
         };
-        toEditorTextPieces(fileBytes, [&](std::string_view piece) {
+        const auto add = [&](std::string_view piece) {
             if (piece.size() >= kBuffer / 4) {
                 flush();
                 if (ok) ok = loader->AddData(piece.data(), static_cast<ptrdiff_t>(piece.size())) == SC_STATUS_OK;
@@ -198,7 +202,9 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
             }
             buffer += piece;
             if (buffer.size() >= kBuffer) flush();
-        });
+        };
+        if (fromFile) toEditorTextPieces(fileBytes, add);
+        else add(fileBytes);
         flush();
     }
     void* doc = ok ? pending.release()->ConvertToDocument() : nullptr;

@@ -27,6 +27,8 @@ public:
     /// Clears undo history, change marks and the scroll width. Throws
     /// std::bad_alloc, with the text unchanged, when memory runs out.
     void loadFileBytes(std::string_view fileBytes);
+    /// The same for text as the editor holds it (lines joined by CR LF), taken byte for byte.
+    void loadEditorText(std::string_view text);
     /// The whole text; the view stays valid until the next edit.
     std::string_view textView();
     std::string textBytes();
@@ -149,6 +151,8 @@ private:
     using QsciScintilla::text;
 
     void applyDocumentSettings();
+    /// loadFileBytes, or loadEditorText when fromFile is false.
+    void loadText(std::string_view bytes, bool fromFile);
     /// Enter that starts the new line with the indentation of the line
     /// before it, as one undo step; false when Scintilla's own Enter does.
     bool newLineKeepingIndent();
