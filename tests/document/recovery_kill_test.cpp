@@ -36,7 +36,10 @@ namespace {
 
 QString travikProgram() {
 #ifdef Q_OS_WIN
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../travik.exe");
+    // The deployed program, beside its plugins; else the one built, which takes the tests' plugins.
+    const QDir tests(QCoreApplication::applicationDirPath());
+    const QString deployed = tests.absoluteFilePath("../deploy/travik.exe");
+    return QFileInfo::exists(deployed) ? deployed : tests.absoluteFilePath("../travik.exe");
 #else
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../travik");
 #endif
@@ -181,6 +184,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 #ifdef Q_OS_WIN
         Q_UNUSED(root);
+        env.insert("QT_PLUGIN_PATH", QCoreApplication::applicationDirPath());
 #else
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString folder = QDir(root).filePath(QString::fromLatin1(name).toLower());
@@ -227,12 +231,16 @@ public:
     }
     void type(const QString& text) {
 #ifdef Q_OS_WIN
+        // A character as the keyboard's WM_CHAR brings it; Enter as its key, whose
+        // WM_CHAR the key's own handling takes.
         for (const QChar c : text) {
-            const wchar_t ch = c == '\n' ? L'\r' : static_cast<wchar_t>(c.unicode());
-            const UINT vk = c == '\n' ? VK_RETURN : LOBYTE(VkKeyScanW(ch));
-            PostMessageW(window_, WM_KEYDOWN, vk, 1);
-            PostMessageW(window_, WM_CHAR, ch, 1);
-            PostMessageW(window_, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+            if (c == '\n') {
+                PostMessageW(window_, WM_KEYDOWN, VK_RETURN, 1);
+                PostMessageW(window_, WM_CHAR, L'\r', 1);
+                PostMessageW(window_, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+            } else {
+                PostMessageW(window_, WM_CHAR, c.unicode(), 1);
+            }
         }
 #else
         viewer_.type(text);
@@ -314,8 +322,13 @@ TEST(RecoveryAfterAKill, TheTextTypedComesBackWithItsNameFlagAndLineBreaks) {
             90000))
             << "copies in " << folder.toStdString() << ":" << [&] {
                    std::string all;
-                   for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
-                       all += "\n" + f.fileName().toStdString() + ": [" + std::string(readCopy(f.filePath()).text) + "]";
+                   for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+                       all += '\n';
+                       all += f.fileName().toStdString();
+                       all += ": [";
+                       all += readCopy(f.filePath()).text;
+                       all += ']';
+                   }
                    return all;
                }();
         ASSERT_TRUE(named.kill());
