@@ -10,10 +10,11 @@
 //            takes a copy;
 //   stress:  a copy at least every second while typing goes on, and 0.3 s
 //            after it stops: 120 keys in one burst.
-// The counters: the median, 99th percentile and largest latency of the
-// session's keys, how many copies were written, and what one copy of the
-// text costs the GUI thread (snapshot_ms). scripts/bench repeats each five
-// times: the figures are medians of fresh processes.
+// Per session: the median, 99th percentile and largest latency of its keys,
+// how many copies were written, and what one copy of the text costs the GUI
+// thread (snapshot_ms), off and on in turn so that both meet the same load,
+// with on_over_off_* their ratios. scripts/bench repeats each five times:
+// the medians are those of five fresh processes each way.
 //   travik_bench_recovery                                  the benchmarks
 //   travik_bench_recovery --session on|off default|stress FILE   one session
 //   travik_bench_recovery --generate FILE                         writes the file
@@ -138,34 +139,48 @@ struct File {
 
 std::string self;
 
+std::map<std::string, double> runSession(const std::string& command) {
+    std::map<std::string, double> values;
+    FILE* child = popen(command.c_str(), "r");
+    char name[64];
+    double value = 0;
+    while (std::fscanf(child, "%63s %lf", name, &value) == 2) values[name] = value;
+    if (pclose(child) != 0) values.clear();
+    return values;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Each run is a session with the copies off and one with them on, one after
+// the other, so that both meet the same load on the machine.
 void BM_Typing(benchmark::State& state) {
     static File file;
-    const bool on = state.range(0) != 0, stress = state.range(1) != 0;
-    const std::string command = "'" + self + "' --session " + (on ? "on " : "off ") + (stress ? "stress" : "default") +
-                                " '" + file.path + "'";
-    std::map<std::string, double> sums;
+    const bool stress = state.range(0) != 0;
+    std::map<std::string, std::vector<double>> seen;
     for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        char name[64];
-        double value = 0;
-        while (std::fscanf(child, "%63s %lf", name, &value) == 2) sums[name] += value;
-        if (pclose(child) != 0) state.SkipWithError("the session failed");
+        for (const char* mode : {"off", "on"}) {
+            const std::string command = "'" + self + "' --session " + mode + (stress ? " stress" : " default") + " '" +
+                                        file.path + "'";
+            const auto values = runSession(command);
+            if (values.empty()) state.SkipWithError("a session failed");
+            for (const auto& [name, value] : values) seen[std::string(mode) + "_" + name].push_back(value);
+        }
     }
-    for (const auto& [name, sum] : sums)
-        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
-    state.SetLabel(std::string(on ? "recovery on" : "recovery off") + (stress ? ", copies every second" : ""));
+    for (const auto& [name, values] : seen) state.counters[name] = median(values);
+    for (const char* figure : {"median_ms", "p99_ms"}) {
+        const double off = median(seen[std::string("off_") + figure]), on = median(seen[std::string("on_") + figure]);
+        if (off > 0) state.counters[std::string("on_over_off_") + figure] = on / off;
+    }
+    state.SetLabel(stress ? "copies at least every second" : "the product's delays");
 }
 
 }  // namespace
 
-BENCHMARK(BM_Typing)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_Typing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return generate(argv[2]);
