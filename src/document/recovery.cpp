@@ -332,6 +332,16 @@ std::vector<FoundCopy> findEndedCopies(const QString& folder) {
     return out;
 }
 
+void removeLeftoverParts(const QString& folder) {
+    if (folder.isEmpty()) return;
+    // A write cut short leaves its temporary file (".travik-" and six
+    // characters); one that no write has touched for an hour is no one's.
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& part :
+         QDir(folder).entryInfoList({QStringLiteral(".travik-??????")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (part.lastModified().toUTC() < stale) QFile::remove(part.filePath());
+}
+
 ReadCopy readCopy(const QString& path) {
     ReadCopy copy;
     try {

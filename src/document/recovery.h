@@ -96,6 +96,9 @@ struct FoundCopy {
 /// processes (this one's too) and of other machines are left out.
 std::vector<FoundCopy> findEndedCopies(const QString& folder);
 
+/// Removes what writes cut short (the process ended while it wrote) left in the folder.
+void removeLeftoverParts(const QString& folder);
+
 /// A whole copy read back: the record and text, or why it cannot be used.
 struct ReadCopy {
     std::optional<RecoveryRecord> record;

@@ -44,6 +44,7 @@ void TTMainForm::buildRecovery() {
 
 void TTMainForm::offerRecovery() {
     const QString folder = QDir::toNativeSeparators(recovery_->folder());
+    removeLeftoverParts(recovery_->folder());
     for (const FoundCopy& found : findEndedCopies(recovery_->folder())) {
         guarded([&] {
             const QString path = QDir::toNativeSeparators(found.path);

@@ -322,6 +322,14 @@ TEST(Recovery, ADamagedCopyIsReportedAndKeptUntilTheUserDeletesIt) {
     std::string flipped = good;
     flipped[flipped.size() - 3] ^= 1;
     writeBytes(w.copy("flipped.recovery"), flipped);
+    // What a write cut short an hour ago left goes without a word; a recent one stays.
+    writeBytes(w.copy(".travik-Ab12Cd"), good.substr(0, 20));
+    writeBytes(w.copy(".travik-Ef34Gh"), good.substr(0, 20));
+    {
+        QFile old(w.copy(".travik-Ab12Cd"));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
 
     // Asked to keep (the default) or delete each; the good one is kept for later.
     w.h.window->offerRecovery();
@@ -339,6 +347,8 @@ TEST(Recovery, ADamagedCopyIsReportedAndKeptUntilTheUserDeletesIt) {
                                        "noise.recovery"}));
     EXPECT_FALSE(w.h.window->document()->isModified());
     EXPECT_EQ(w.h.window->editWin()->textView(), "");
+    EXPECT_FALSE(QFileInfo::exists(w.copy(".travik-Ab12Cd")));
+    EXPECT_TRUE(QFileInfo::exists(w.copy(".travik-Ef34Gh")));
 
     // Delete, when the user says so.
     w.h.script->shown.clear();
