@@ -12,7 +12,8 @@
 //            after it stops: 120 keys in one burst.
 // Per session: the median, 99th percentile and largest latency of its keys,
 // how many copies were written, and what one copy of the text costs the GUI
-// thread (snapshot_ms), off and on in turn so that both meet the same load,
+// thread (snapshot_ms at the end, snapshot_middle_ms after an edit half-way;
+// whole_pointer_middle_ms the same through Scintilla's pointer to the whole text), off and on in turn so that both meet the same load,
 // with on_over_off_* their ratios. scripts/bench repeats each five times:
 // the medians are those of five fresh processes each way.
 //   travik_bench_recovery                                  the benchmarks
@@ -103,22 +104,34 @@ int session(int argc, char** argv, bool on, bool stress, const char* file) {
         latency.push_back(ms(last - due));
         if (i % burst == burst - 1 || (stress && i % 5 == 4)) noteCopy();
     }
-    // One more pause, then what one copy costs the GUI thread: the text is
-    // contiguous in the editor, and the copy goes into memory kept from the last.
+    // One more pause, then what one copy costs the GUI thread, into memory
+    // kept from the last one: at the end, and after an edit in the middle
+    // (where Scintilla's gap then lies).
     QTimer::singleShot(4000, &loop, &QEventLoop::quit);
     loop.exec();
     noteCopy();
     std::string buffer;
-    buffer.assign(e->textView());
-    const auto copyStart = Clock::now();
-    buffer.assign(e->textView());
+    e->copyText(buffer);
+    auto copyStart = Clock::now();
+    e->copyText(buffer);
     const double snapshot = ms(Clock::now() - copyStart);
+    e->setCaretByte(e->lineStartByte(500'000));
+    QTest::keyClick(e, 'm');
+    copyStart = Clock::now();
+    e->copyText(buffer);
+    const double snapshotMiddle = ms(Clock::now() - copyStart);
+    // The same through the whole text's pointer, which first moves the gap to the end.
+    QTest::keyClick(e, 'n');
+    copyStart = Clock::now();
+    buffer.assign(e->textView());
+    const double pointerMiddle = ms(Clock::now() - copyStart);
 
     std::vector<double> sorted = latency;
     std::sort(sorted.begin(), sorted.end());
     const auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
-    std::printf("median_ms %.3f\np99_ms %.3f\nmax_ms %.3f\ncopies %zu\nsnapshot_ms %.3f\n", at(0.5), at(0.99),
-                sorted.back(), on ? copies.size() : 0, snapshot);
+    std::printf("median_ms %.3f\np99_ms %.3f\nmax_ms %.3f\ncopies %zu\nsnapshot_ms %.3f\nsnapshot_middle_ms %.3f\n"
+                "whole_pointer_middle_ms %.3f\n",
+                at(0.5), at(0.99), sorted.back(), on ? copies.size() : 0, snapshot, snapshotMiddle, pointerMiddle);
     window.document()->setModified(false);
     return 0;
 }

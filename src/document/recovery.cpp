@@ -222,9 +222,9 @@ void RecoveryCopies::takeCopy() {
     timer_.stop();
     Writer::Job job;
     try {
-        // The text is contiguous in the editor: one copy, into memory kept
+        // One copy of the text as it lies in the editor, into memory kept
         // from the last one, is all the GUI thread pays.
-        buffer_.assign(editor_->textView());
+        editor_->copyText(buffer_);
     } catch (const std::bad_alloc&) {
         std::string().swap(buffer_);
         written(QStringLiteral("Cannot write file \"%1\": not enough memory").arg(copyPath()), generation_);

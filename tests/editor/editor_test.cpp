@@ -48,6 +48,24 @@ TEST(EditorAdapter, LinesEditsAndChangeMarks) {
     EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({1}));
 }
 
+// Editor text loads byte for byte (a lone CR, a final break), and a copy of
+// the text is the text wherever the last edit left Scintilla's gap.
+TEST(EditorAdapter, EditorTextLoadsAndCopiesAsItIs) {
+    Editor e;
+    const std::string text("a\rb\r\n\0c\r\n", 9);
+    e.loadEditorText(text);
+    EXPECT_EQ(e.textBytes(), text);
+    std::string copy = "longer than the text, kept from before";
+    for (const size_t at : {size_t{0}, size_t{4}, text.size()}) {
+        e.replaceRange(at, at, "XY");
+        e.copyText(copy);
+        EXPECT_EQ(copy, e.textBytes()) << at;
+    }
+    e.loadEditorText("");
+    e.copyText(copy);
+    EXPECT_EQ(copy, "");
+}
+
 TEST(EditorAdapter, BookmarksAndBlockIndent) {
     Editor e;
     e.loadFileBytes("one\ntwo\nthree\n");
