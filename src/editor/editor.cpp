@@ -14,27 +14,9 @@
 #include "editor/core/indentation.h"
 #include "document/core/text.h"
 #include "platform/editor_font.h"
+#include "platform/scintilla_loader.h"
 #include "editor/bookmark_marks.h"
 #include "editor/editor_accessibility.h"
-
-// Scintilla's document loader, declared here as Scintilla's own header does:
-// same name, same global scope, same virtual functions. It must not sit in an
-// anonymous namespace, or the compiler would assume that no class implements
-// it and turn every call into a pure virtual call.
-#ifdef _WIN32
-#define SCI_LOADER_METHOD __stdcall
-#else
-#define SCI_LOADER_METHOD
-#endif
-class ILoader {
-public:
-    virtual int SCI_LOADER_METHOD Release() = 0;
-    virtual int SCI_LOADER_METHOD AddData(const char* data, ptrdiff_t length) = 0;
-    virtual void* SCI_LOADER_METHOD ConvertToDocument() = 0;
-
-protected:
-    ~ILoader() = default;
-};
 
 namespace travik {
 
