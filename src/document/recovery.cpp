@@ -171,7 +171,20 @@ QString RecoveryCopies::defaultFolder() {
     return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
 }
 
-void RecoveryCopies::setFolder(const QString& folder) { folder_ = folder; }
+void RecoveryCopies::setFolder(const QString& folder) {
+    if (folder == folder_) return;
+    // A copy in the old folder moves with the next one.
+    Writer::Job remove;
+    remove.remove = true;
+    remove.path = copyPath();
+    writer_->post(std::move(remove));
+    folder_ = folder;
+    if (copied_ && !uncopied_) {
+        uncopied_ = true;
+        sinceFirstEdit_.start();
+        sinceEdit_.start();
+    }
+}
 
 void RecoveryCopies::setDelays(int quietMs, int longestMs) {
     quietMs_ = quietMs;
@@ -204,6 +217,7 @@ void RecoveryCopies::timeUp() {
 void RecoveryCopies::dropped() {
     timer_.stop();
     uncopied_ = false;
+    copied_ = false;
     copyWanted_ = false;
     earlierCopy_.clear();
     ++generation_;
@@ -253,6 +267,7 @@ void RecoveryCopies::written(const QString& failure, unsigned generation) {
     writing_ = false;
     lastOk_ = failure.isEmpty();
     const bool current = generation == generation_;
+    if (lastOk_ && current) copied_ = true;
     if (lastOk_) {
         if (failing_) {
             failing_ = false;

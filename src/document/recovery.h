@@ -35,7 +35,8 @@ public:
     /// The "recovery" folder in the user's data folder (QStandardPaths::AppDataLocation).
     static QString defaultFolder();
     const QString& folder() const { return folder_; }
-    /// Later copies go to folder (created when needed, readable by the user alone).
+    /// Copies go to folder from now on (created when needed, readable by the
+    /// user alone); one in the old folder moves with the next copy.
     void setFolder(const QString& folder);
     /// How long typing must have stopped before a copy is taken, and the
     /// longest an edit waits for one while typing goes on.
@@ -74,6 +75,7 @@ private:
     QTimer timer_;
     QElapsedTimer sinceEdit_, sinceFirstEdit_;
     bool uncopied_ = false;  // edits that no copy holds
+    bool copied_ = false;    // a copy of this document's edits is on disk
     bool writing_ = false;   // a write of buffer_ is under way
     bool copyWanted_ = false;
     bool failing_ = false;

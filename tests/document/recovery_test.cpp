@@ -105,6 +105,16 @@ TEST(Recovery, ACopyFollowsTheDocumentUntilItIsSavedDroppedOrReplaced) {
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 #endif
 
+    // Sent to another folder, the copy moves there.
+    const QString other = w.data.filePath("elsewhere");
+    w.r->setFolder(other);
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(w.copies(), QStringList());
+    EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList{QFileInfo(w.r->copyPath()).fileName()});
+    w.r->setFolder(w.folder);
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList());
+
     // Saved: the copy goes, the file holds the text.
     w.h.window->saveMenuItemClick();
     EXPECT_TRUE(w.r->writeNow());
