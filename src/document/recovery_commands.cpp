@@ -17,7 +17,9 @@ namespace travik {
 namespace {
 
 const QString kCaption = QStringLiteral("Recovery");
-const QString kFailurePrefix = QStringLiteral("No recovery copy of the text could be written: ");
+const QString kFailurePrefix = QStringLiteral("No recovery copy of the text could be written");
+// Long enough to be read; the caret's place comes back after it.
+constexpr int kFailureShownMs = 15000;
 
 QString timeOf(long long msSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -35,8 +37,14 @@ void TTMainForm::buildRecovery() {
     recovery_ = new RecoveryCopies(editWin_, document_, this);
     // Typing goes on whatever the disk says; the bar tells it once, and
     // clears the word once a copy gets through again.
-    connect(recovery_, &RecoveryCopies::failed, this,
-            [this](const QString& reason) { statusBar()->showMessage(kFailurePrefix + reason); });
+    connect(recovery_, &RecoveryCopies::failed, this, [this](const QString& failure) {
+        // The system's reason and the folder fit the bar; the file's whole name would not.
+        const qsizetype cut = failure.lastIndexOf(QStringLiteral("\": "));
+        const QString reason = cut < 0 ? failure : failure.mid(cut + 3);
+        statusBar()->showMessage(QStringLiteral("%1 to %2: %3")
+                                     .arg(kFailurePrefix, QDir::toNativeSeparators(recovery_->folder()), reason),
+                                 kFailureShownMs);
+    });
     connect(recovery_, &RecoveryCopies::working, this, [this] {
         if (statusBar()->currentMessage().startsWith(kFailurePrefix)) statusBar()->clearMessage();
     });

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "document/core/paths.h"
 #include "document/core/recovery_format.h"
 #include "document/recovery.h"
@@ -188,8 +191,15 @@ TEST(Recovery, AFolderThatTakesNoCopiesIsSaidOnceWhileTypingAndSavingGoOn) {
     w.edit("new ");
     EXPECT_FALSE(w.r->writeNow());
     ASSERT_EQ(failed.size(), 1);
-    EXPECT_TRUE(bar->currentMessage().startsWith("No recovery copy of the text could be written: ")) << bar->currentMessage().toStdString();
-    EXPECT_TRUE(bar->currentMessage().contains("blocker")) << bar->currentMessage().toStdString();
+    // The folder and the system's own reason (the file's whole name would not fit).
+    const QString said = QStringLiteral("No recovery copy of the text could be written to %1: ")
+                             .arg(QDir::toNativeSeparators(w.h.path("blocker/recovery")));
+    EXPECT_TRUE(bar->currentMessage().startsWith(said)) << bar->currentMessage().toStdString();
+    EXPECT_GT(bar->currentMessage().size(), said.size() + 3);
+    EXPECT_FALSE(bar->currentMessage().mid(said.size()).contains('"')) << bar->currentMessage().toStdString();
+#ifndef Q_OS_WIN
+    EXPECT_EQ(bar->currentMessage().mid(said.size()), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+#endif
     w.edit("more ");
     EXPECT_FALSE(w.r->writeNow());
     EXPECT_EQ(failed.size(), 1);  // said once
