@@ -115,7 +115,8 @@ TEST(RecoveryFormat, LinesOfALaterVersionAreReadPast) {
     char sum[9];
     std::snprintf(sum, sizeof sum, "%08x", static_cast<unsigned>(crc32(text, crc32(header.substr(0, sumAt)))));
     header.replace(sumAt + 9, 8, sum);
-    const RecoveryCopy copy = readRecoveryCopy(header + text);
+    const std::string bytes = header + text;
+    const RecoveryCopy copy = readRecoveryCopy(bytes);
     EXPECT_EQ(copy.damage, "");
     EXPECT_EQ(copy.record, named());
     EXPECT_EQ(copy.text, text);
