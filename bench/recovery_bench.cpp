@@ -12,9 +12,10 @@
 //            after it stops: 120 keys in one burst.
 // Per session: the median, 99th percentile and largest latency of its keys,
 // how many copies were written, and what one copy of the text costs the GUI
-// thread (snapshot_ms at the end, snapshot_middle_ms after an edit half-way;
-// whole_pointer_middle_ms the same through Scintilla's pointer to the whole text), off and on in turn so that both meet the same load,
-// with on_over_off_* their ratios. scripts/bench repeats each five times:
+// thread (snapshot_ms at the end, snapshot_middle_ms after an edit half-way,
+// whole_pointer_middle_ms the same through Scintilla's pointer to the whole
+// text); off and on in turn so that both meet the same load, with
+// on_over_off_* their ratios. scripts/bench repeats each five times:
 // the medians are those of five fresh processes each way.
 //   travik_bench_recovery                                  the benchmarks
 //   travik_bench_recovery --session on|off default|stress FILE   one session
@@ -128,7 +129,9 @@ int session(int argc, char** argv, bool on, bool stress, const char* file) {
 
     std::vector<double> sorted = latency;
     std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    const auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+    };
     std::printf("median_ms %.3f\np99_ms %.3f\nmax_ms %.3f\ncopies %zu\nsnapshot_ms %.3f\nsnapshot_middle_ms %.3f\n"
                 "whole_pointer_middle_ms %.3f\n",
                 at(0.5), at(0.99), sorted.back(), on ? copies.size() : 0, snapshot, snapshotMiddle, pointerMiddle);

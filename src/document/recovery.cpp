@@ -315,8 +315,8 @@ void RecoveryCopies::adopt(const QString& earlierCopy) {
 std::vector<FoundCopy> findEndedCopies(const QString& folder) {
     std::vector<std::pair<long long, FoundCopy>> found;
     if (folder.isEmpty()) return {};
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*") + QLatin1String(kSuffix)}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*") + QLatin1String(kSuffix)},
+                                                           QDir::Files | QDir::Hidden, QDir::Name);
     const ProcessIdentity& self = thisProcess();
     const std::string host = thisHost();
     for (const QFileInfo& file : files) {

@@ -65,18 +65,20 @@ void TTMainForm::offerRecovery() {
             if (!damage.isEmpty()) {
                 // Nothing the user may still want is deleted without asking.
                 const auto& r = found.record ? found.record : copy.record;
-                const QString what = r ? QStringLiteral("The recovery copy of %1 from %2").arg(documentOf(*r), timeOf(r->savedAtMs))
-                                       : QStringLiteral("The recovery copy %1").arg(path);
+                const QString what =
+                    r ? QStringLiteral("The recovery copy of %1 from %2").arg(documentOf(*r), timeOf(r->savedAtMs))
+                      : QStringLiteral("The recovery copy %1").arg(path);
                 const int choice = ui_->choose(
                     this, kCaption,
                     QStringLiteral("%1 cannot be read: %2.\n\nThe file %3 is kept in %4 unless you delete it.")
                         .arg(what, damage, QDir(found.path).dirName(), folder),
                     {QStringLiteral("&Keep"), QStringLiteral("&Delete")}, 0);
                 if (choice == 1 && !QFile::remove(found.path))
-                    ui_->messageBox(this, QStringLiteral("%1 could not be deleted.").arg(path), kCaption, IconExclamation);
+                    ui_->messageBox(this, QStringLiteral("%1 could not be deleted.").arg(path), kCaption,
+                                    IconExclamation);
                 return;
             }
-            const RecoveryRecord& r = *copy.record;
+            const RecoveryRecord r = *copy.record;
             const bool named = !r.path.empty();
             const QString name = QString::fromStdString(r.path);
             const int choice = ui_->choose(
@@ -90,7 +92,8 @@ void TTMainForm::offerRecovery() {
                 {QStringLiteral("&Recover"), QStringLiteral("&Discard"), QStringLiteral("&Later")}, 2);
             if (choice == 1) {
                 if (!QFile::remove(found.path))
-                    ui_->messageBox(this, QStringLiteral("%1 could not be deleted.").arg(path), kCaption, IconExclamation);
+                    ui_->messageBox(this, QStringLiteral("%1 could not be deleted.").arg(path), kCaption,
+                                    IconExclamation);
                 return;
             }
             if (choice != 0 || !OKtoCloseCurrentDoc()) return;  // kept for the next start

@@ -102,7 +102,8 @@ void placeWithin(QWidget* window, const QPoint& corner, const QSize& client) {
     const QMargins margins = frameMarginsOf(window);
     // Qt places a window by the frame it believes in; where the frame drawn
     // is larger, its corner lies this much above and left of Qt's.
-    QMargins believed = window->isVisible() && window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    QMargins believed =
+        window->isVisible() && window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (believed.isNull()) believed = margins;
     const QPoint shift(margins.left() - believed.left(), margins.top() - believed.top());
     const QRect frame(corner - shift, client.grownBy(margins));

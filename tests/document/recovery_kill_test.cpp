@@ -123,7 +123,8 @@ public:
             for (int r = qFromBigEndian<quint16>(head.constData() + 2); r > 0; --r) {
                 const QByteArray rect = read(12, deadline);
                 if (rect.size() < 12) return false;
-                const int w = qFromBigEndian<quint16>(rect.constData() + 4), h = qFromBigEndian<quint16>(rect.constData() + 6);
+                const int w = qFromBigEndian<quint16>(rect.constData() + 4);
+                const int h = qFromBigEndian<quint16>(rect.constData() + 6);
                 const QByteArray pixels = read(w * h, deadline);
                 painted = painted || pixels.count('\0') != pixels.size();
             }
@@ -213,7 +214,8 @@ public:
     bool ready() {
         if (!process_.waitForStarted(30000)) return false;
 #ifdef Q_OS_WIN
-        return QTest::qWaitFor([this] { return (window_ = mainWindowOf(static_cast<DWORD>(pid()))) != nullptr; }, 60000);
+        return QTest::qWaitFor([this] { return (window_ = mainWindowOf(static_cast<DWORD>(pid()))) != nullptr; },
+                               60000);
 #else
         return viewer_.connect(port_, 60000) && viewer_.waitForPicture(60000);
 #endif
@@ -337,7 +339,8 @@ TEST(RecoveryAfterAKill, TheTextTypedComesBackWithItsNameFlagAndLineBreaks) {
     ASSERT_TRUE(QFileInfo::exists(namedCopy));
     ASSERT_TRUE(QFileInfo::exists(untitledCopy));
     // Besides them: a second copy of the new program, and a damaged copy of the file's.
-    const QString duplicate = QDir(folder).filePath("duplicate.recovery"), damaged = QDir(folder).filePath("damaged.recovery");
+    const QString duplicate = QDir(folder).filePath("duplicate.recovery");
+    const QString damaged = QDir(folder).filePath("damaged.recovery");
     ASSERT_TRUE(QFile::copy(untitledCopy, duplicate));
     {
         QFile in(namedCopy), out(damaged);

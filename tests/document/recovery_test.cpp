@@ -151,7 +151,8 @@ TEST(Recovery, ACopyFollowsTheDocumentUntilItIsSavedDroppedOrReplaced) {
     w.h.window->document()->setModified(false);
     w.h.window.reset();
     EXPECT_EQ(w.copies(), QStringList());
-    w.h.window = std::make_unique<TTMainForm>(std::make_unique<FakeUi>(w.h.script), std::make_unique<FakeShell>(w.h.script));
+    w.h.window =
+        std::make_unique<TTMainForm>(std::make_unique<FakeUi>(w.h.script), std::make_unique<FakeShell>(w.h.script));
 }
 
 TEST(Recovery, ACopyIsTakenWhenTypingStopsAndWhileItGoesOn) {
@@ -253,8 +254,8 @@ TEST(Recovery, ACopyOfAnEndedProcessComesBackAsTheChangedDocument) {
         const QStringList asked = w.h.script->texts("choice");
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].contains(shownTime(record.savedAtMs))) << asked[0].toStdString();
-        if (c.file) EXPECT_TRUE(asked[0].contains(QStringLiteral("%1 (%2)").arg(c.file, path))) << asked[0].toStdString();
-        else EXPECT_TRUE(asked[0].contains("a new program that had no name")) << asked[0].toStdString();
+        const QString named = c.file ? QStringLiteral("%1 (%2)").arg(c.file, path) : "a new program that had no name";
+        EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
 
         Editor* e = w.h.window->editWin();
         EXPECT_EQ(e->textView(), c.text);

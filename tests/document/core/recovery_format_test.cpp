@@ -21,7 +21,9 @@ RecoveryRecord named() {
     return r;
 }
 
-std::string copyOf(const RecoveryRecord& r, std::string_view text) { return recoveryHeader(r, text) + std::string(text); }
+std::string copyOf(const RecoveryRecord& r, std::string_view text) {
+    return recoveryHeader(r, text) + std::string(text);
+}
 
 }  // namespace
 
@@ -87,8 +89,8 @@ TEST(RecoveryFormat, DamageIsToldApartFromACopy) {
         {"cut in the text", good.substr(0, good.size() - 3), "it is cut short", true},
         {"longer than its length", good + "x", "it holds more than it should", true},
         {"a byte of the text changed", flipped(body + 5), "its checksum does not match: the copy is damaged", true},
-        {"a byte of the name changed", flipped(good.find("/home") + 2), "its checksum does not match: the copy is damaged",
-         true},
+        {"a byte of the name changed", flipped(good.find("/home") + 2),
+         "its checksum does not match: the copy is damaged", true},
         {"not a copy", "hello\n\nworld", "it is not a recovery copy", false},
         {"a later version's", replaced("copy 1", "copy 2"), "it was written by another version of Travik", false},
         {"a bad number", replaced("pid 4242", "pid 42x2"), "its header is damaged", false},
