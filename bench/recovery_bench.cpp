@@ -111,20 +111,21 @@ int session(int argc, char** argv, bool on, bool stress, const char* file) {
     QTimer::singleShot(4000, &loop, &QEventLoop::quit);
     loop.exec();
     noteCopy();
-    std::string buffer;
-    e->copyText(buffer);
+    std::string buffer(e->length() + 4096, '\0');
+    e->copyText(buffer.data());
     auto copyStart = Clock::now();
-    e->copyText(buffer);
+    e->copyText(buffer.data());
     const double snapshot = ms(Clock::now() - copyStart);
     e->setCaretByte(e->lineStartByte(500'000));
     QTest::keyClick(e, 'm');
     copyStart = Clock::now();
-    e->copyText(buffer);
+    e->copyText(buffer.data());
     const double snapshotMiddle = ms(Clock::now() - copyStart);
     // The same through the whole text's pointer, which first moves the gap to the end.
     QTest::keyClick(e, 'n');
     copyStart = Clock::now();
-    buffer.assign(e->textView());
+    const std::string_view whole = e->textView();
+    std::memcpy(buffer.data(), whole.data(), whole.size());
     const double pointerMiddle = ms(Clock::now() - copyStart);
 
     std::vector<double> sorted = latency;

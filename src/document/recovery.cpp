@@ -225,7 +225,7 @@ void RecoveryCopies::dropped() {
     remove.remove = true;
     remove.path = copyPath();
     writer_->post(std::move(remove));
-    if (!writing_) std::string().swap(buffer_);  // a later copy takes memory again
+    if (!writing_) buffer_ = Buffer();  // a later copy takes memory again
 }
 
 void RecoveryCopies::takeCopy() {
@@ -235,20 +235,27 @@ void RecoveryCopies::takeCopy() {
     }
     timer_.stop();
     Writer::Job job;
-    try {
-        // One copy of the text as it lies in the editor, into memory kept
-        // from the last one, is all the GUI thread pays.
-        editor_->copyText(buffer_);
-    } catch (const std::bad_alloc&) {
-        std::string().swap(buffer_);
-        written(QStringLiteral("Cannot write file \"%1\": not enough memory").arg(copyPath()), generation_);
-        return;
+    // One copy of the text as it lies in the editor, into memory kept from
+    // the last one, is all the GUI thread pays.
+    const size_t length = editor_->length();
+    if (length > buffer_.capacity) {
+        // Fresh memory, not a larger copy of the old text: it is overwritten whole.
+        buffer_ = Buffer();
+        const size_t capacity = length + length / 8 + 4096;
+        buffer_.data.reset(new (std::nothrow) char[capacity]);
+        if (!buffer_.data) {
+            written(QStringLiteral("Cannot write file \"%1\": not enough memory").arg(copyPath()), generation_);
+            return;
+        }
+        buffer_.capacity = capacity;
     }
+    editor_->copyText(buffer_.data.get());
+    buffer_.size = length;
     job.generation = generation_;
     job.folder = folder_;
     job.path = copyPath();
     job.earlierCopy = std::exchange(earlierCopy_, QString());
-    job.text = buffer_;
+    job.text = std::string_view(buffer_.data.get(), buffer_.size);
     RecoveryRecord& r = job.record;
     r.pid = thisProcess().pid;
     r.process = thisProcess().token;
@@ -285,7 +292,7 @@ void RecoveryCopies::written(const QString& failure, unsigned generation) {
             emit failed(failure);
         }
     }
-    if (!current && !uncopied_) std::string().swap(buffer_);
+    if (!current && !uncopied_) buffer_ = Buffer();
     if (copyWanted_) {
         copyWanted_ = false;
         if (uncopied_ && lastOk_) takeCopy();

@@ -82,7 +82,12 @@ private:
     bool lastOk_ = true;
     unsigned generation_ = 0;  // counts the documents shown: a copy of an earlier one is stale
     QString earlierCopy_;      // an earlier process's copy, removed once this one is written
-    std::string buffer_;  // the text as the copy under way holds it
+    // The text as the copy under way holds it, in memory kept from one copy
+    // to the next (with room to grow) and never cleared first.
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        size_t size = 0, capacity = 0;
+    } buffer_;
     std::unique_ptr<Writer> writer_;
 };
 

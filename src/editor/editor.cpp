@@ -264,15 +264,14 @@ std::string_view Editor::textView() {
 
 std::string Editor::textBytes() { return std::string(textView()); }
 
-void Editor::copyText(std::string& out) {
+void Editor::copyText(char* out) {
     // textView() would first move the gap to the end: while the caret is in
     // the middle of a large text that costs a move of the text after it, and
     // the next key moves it back.
     const size_t length = this->length(), gap = std::min(static_cast<size_t>(send(SCI_GETGAPPOSITION)), length);
-    out.resize(length);
     const std::string_view before = rangeView(0, gap), after = rangeView(gap, length);
-    if (!before.empty()) std::memcpy(out.data(), before.data(), before.size());
-    if (!after.empty()) std::memcpy(out.data() + before.size(), after.data(), after.size());
+    if (!before.empty()) std::memcpy(out, before.data(), before.size());
+    if (!after.empty()) std::memcpy(out + before.size(), after.data(), after.size());
 }
 
 size_t Editor::length() { return static_cast<size_t>(send(SCI_GETLENGTH)); }

@@ -32,9 +32,9 @@ public:
     /// The whole text; the view stays valid until the next edit.
     std::string_view textView();
     std::string textBytes();
-    /// Copies the whole text into out (reusing its memory) without moving
+    /// Copies the whole text, length() bytes, to out without moving
     /// Scintilla's gap: the text on either side of it is taken as it lies.
-    void copyText(std::string& out);
+    void copyText(char* out);
     /// Bytes [start, end) of the text, contiguous without moving the rest;
     /// valid until the next edit.
     std::string_view rangeView(size_t start, size_t end);

@@ -55,15 +55,12 @@ TEST(EditorAdapter, EditorTextLoadsAndCopiesAsItIs) {
     const std::string text("a\rb\r\n\0c\r\n", 9);
     e.loadEditorText(text);
     EXPECT_EQ(e.textBytes(), text);
-    std::string copy = "longer than the text, kept from before";
     for (const size_t at : {size_t{0}, size_t{4}, text.size()}) {
         e.replaceRange(at, at, "XY");
-        e.copyText(copy);
-        EXPECT_EQ(copy, e.textBytes()) << at;
+        std::string copy(e.length() + 1, '#');  // one byte more, which stays
+        e.copyText(copy.data());
+        EXPECT_EQ(copy, e.textBytes() + "#") << at;
     }
-    e.loadEditorText("");
-    e.copyText(copy);
-    EXPECT_EQ(copy, "");
 }
 
 TEST(EditorAdapter, BookmarksAndBlockIndent) {
