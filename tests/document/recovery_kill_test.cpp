@@ -338,9 +338,17 @@ TEST(RecoveryAfterAKill, TheTextTypedComesBackWithItsNameFlagAndLineBreaks) {
     }
     ASSERT_TRUE(QFileInfo::exists(namedCopy));
     ASSERT_TRUE(QFileInfo::exists(untitledCopy));
+    // The window started again reads the copies from a folder of the test's
+    // own, whatever else the data folder holds (on Windows it is the user's).
+    QTemporaryDir restart;
+    for (QString* copy : {&namedCopy, &untitledCopy}) {
+        const QString moved = QDir(restart.path()).filePath(QFileInfo(*copy).fileName());
+        ASSERT_TRUE(QFile::rename(*copy, moved));
+        *copy = moved;
+    }
     // Besides them: a second copy of the new program, and a damaged copy of the file's.
-    const QString duplicate = QDir(folder).filePath("duplicate.recovery");
-    const QString damaged = QDir(folder).filePath("damaged.recovery");
+    const QString duplicate = QDir(restart.path()).filePath("duplicate.recovery");
+    const QString damaged = QDir(restart.path()).filePath("damaged.recovery");
     ASSERT_TRUE(QFile::copy(untitledCopy, duplicate));
     {
         QFile in(namedCopy), out(damaged);
@@ -353,7 +361,7 @@ TEST(RecoveryAfterAKill, TheTextTypedComesBackWithItsNameFlagAndLineBreaks) {
     int damagedShown = 0;
     {
         Harness h;
-        h.window->recovery()->setFolder(folder);
+        h.window->recovery()->setFolder(restart.path());
         h.script->chooser = [&](const QString& text) {
             if (text.contains("cannot be read")) return ++damagedShown, 0;  // Keep
             return text.contains("kept.sno") ? 0 : 2;                        // Recover, or Later
@@ -376,7 +384,7 @@ TEST(RecoveryAfterAKill, TheTextTypedComesBackWithItsNameFlagAndLineBreaks) {
     // And again: the new program comes back, its second copy is discarded, the damaged one kept.
     {
         Harness h;
-        h.window->recovery()->setFolder(folder);
+        h.window->recovery()->setFolder(restart.path());
         int untitledShown = 0;
         h.script->chooser = [&](const QString& text) {
             if (text.contains("cannot be read")) return ++damagedShown, 0;  // Keep
@@ -394,8 +402,5 @@ TEST(RecoveryAfterAKill, TheTextTypedComesBackWithItsNameFlagAndLineBreaks) {
         h.window->document()->setModified(false);
     }
     EXPECT_EQ(damagedShown, 2);
-    EXPECT_FALSE(QFileInfo::exists(untitledCopy));
-    EXPECT_FALSE(QFileInfo::exists(duplicate));
-    EXPECT_TRUE(QFileInfo::exists(damaged));
-    QFile::remove(damaged);
+    EXPECT_EQ(QDir(restart.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"damaged.recovery"});
 }
