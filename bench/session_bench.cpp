@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,6 +35,7 @@
 
 #include "app/main_window.h"
 #include "document/find_dialog.h"
+#include "document/recovery.h"
 #include "editor/editor.h"
 #include "snobol_corpus.h"
 
@@ -168,6 +170,8 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     TTMainForm window;
     const double built = msSince(start);
+    // Recovery copies, as the user's window takes them, go beside the file, not into the user's data folder.
+    window.recovery()->setFolder(QFileInfo(file).dir().filePath(QStringLiteral("recovery")));
     window.show();
     const double shown = msSince(start);
     window.openStartupFile(file);

@@ -1,9 +1,11 @@
 // The viewer as a fresh process: how long from the start of the process until
 // a file is shown in it, and how much memory the process took at its peak.
-//   travik_viewer_fresh make FILE     writes the cross reference of a
+//   travik_viewer_fresh make FILE [SOURCE]
+//                                     writes the cross reference of a
 //                                     1,000,001-line generated source to FILE
+//                                     (and the source to SOURCE)
 //   travik_viewer_fresh show FILE     shows FILE, prints the figures, exits
-// bench/viewer_fresh.sh runs both and reports medians beside wc -l.
+// bench/viewer_fresh.sh runs both and reports medians beside sed and wc -l.
 // TRAVIK_T0_NS (nanoseconds of the real-time clock) marks the moment the
 // process was started; without it the clock starts in main.
 #include <QApplication>
@@ -57,8 +59,10 @@ double processorMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-int make(const char* path) {
+int make(const char* path, const char* sourcePath) {
     const std::string source = bench::generateSnobol(1'000'000) + "END\r\n";
+    if (sourcePath && !std::ofstream(sourcePath, std::ios::binary).write(source.data(), static_cast<std::streamsize>(source.size())))
+        return 1;
     std::ofstream out(path, std::ios::binary);
     crossReferenceFile("/work/big.sno", source, [&](std::string_view piece) {
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
     double start = nowMs();
     if (const char* t0 = std::getenv("TRAVIK_T0_NS")) start = std::strtod(t0, nullptr) / 1e6;
     const std::string mode = argc > 2 ? argv[1] : "";
-    if (mode == "make") return make(argv[2]);
+    if (mode == "make") return make(argv[2], argc > 3 ? argv[3] : nullptr);
     if (mode == "show") return show(argc, argv, start);
     std::fprintf(stderr, "usage: %s make FILE | show FILE\n", argv[0]);
     return 2;

@@ -32,7 +32,7 @@ inline QStringList slashed(QStringList paths) {
 std::string testProgram(const QString& name);
 
 struct Shown {
-    QString kind;  // "message", "report", "confirm", "box", "input", "dialog", "error"
+    QString kind;  // "message", "report", "confirm", "box", "input", "dialog", "error", "choice"
     QString text;
     QString caption;
     int flags = 0;
@@ -50,6 +50,8 @@ struct Script {
     std::function<void()> afterBox;     // runs as a messageBox closes
     QStringList titles;                 // Shell::runScript's console titles
     std::deque<QString> shellFailures;  // answers of the shell; success when empty
+    std::deque<int> choices;            // Ui::choose's answers; the escape button when empty
+    std::function<int(const QString& text)> chooser;  // when set, answers Ui::choose instead
 
     QStringList texts(const QString& kind) const {
         QStringList out;
@@ -90,6 +92,15 @@ public:
         const QString f = s_->files.front();
         s_->files.pop_front();
         return f;
+    }
+    int choose(QWidget*, const QString& caption, const QString& text, const QStringList& buttons,
+               int escapeButton) override {
+        s_->shown.push_back({"choice", text, caption, static_cast<int>(buttons.size())});
+        if (s_->chooser) return s_->chooser(text);
+        if (s_->choices.empty()) return escapeButton;
+        const int r = s_->choices.front();
+        s_->choices.pop_front();
+        return r;
     }
     bool errorBox(QWidget*, const QString& text) override {
         s_->shown.push_back({"error", text, {}, 0});

@@ -77,6 +77,7 @@ int main(int argc, char* argv[]) {
     const travik::ScreenFitter keepOnScreen;
     travik::TTMainForm TMainForm;
     TMainForm.show();
+    TMainForm.offerRecovery();
     if (!files.isEmpty()) TMainForm.openStartupFile(files.constFirst());
     return QApplication::exec();
 }

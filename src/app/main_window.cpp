@@ -38,6 +38,7 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     buildRunInWindow();
     buildLanguageSupport();
     buildCompletion();
+    buildRecovery();
     guarded([this] { FormCreate(); });
 }
 

@@ -26,6 +26,7 @@ class Editor;
 class FindDialog;
 class PairSplitter;
 class SnobolCheck;
+class RecoveryCopies;
 class SyntaxColouring;
 class BracketMatcher;
 class CodeCompletion;
@@ -39,7 +40,6 @@ class IncludeFiles;
 class Navigation;
 class Occurrences;
 class ProgramText;
-struct CheckResult;
 struct NavigationPlace;
 
 class TTMainForm : public QMainWindow {
@@ -86,6 +86,10 @@ public:
     void saveMenuItemClick();
     void saveAsMenuItemClick();
     void exitMenuItemClick();
+    /// Offers back, one after another, the recovery copies that processes
+    /// left when they ended without saving: recover, discard or keep.
+    void offerRecovery();
+    RecoveryCopies* recovery() const { return recovery_; }
 
     // Editing and view.
     void cutMenuItemClick();
@@ -199,6 +203,7 @@ private:
     bool goToPlace(const QString& file, size_t line, size_t column);
     bool goToPlace(const NavigationPlace& place);
     void goThroughHistory(bool back);
+    void buildRecovery();
     void checkFinished(const CheckResult& result);
     /// Lists what the system reported, and how the check ended when that says more.
     void listCheckReport(const CheckReport& report, const CheckResult& result);
@@ -247,6 +252,7 @@ private:
     Occurrences* occurrences_ = nullptr;
     QAction* occurrencesAction_ = nullptr;
     std::shared_ptr<IncludeFiles> includeFiles_;
+    RecoveryCopies* recovery_ = nullptr;
 
     SearchSession search_;
     MarkerCounts markerCounts_;

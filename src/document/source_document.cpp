@@ -77,12 +77,29 @@ void SourceDocument::markSaved() {
     editor_->markChangesSaved();
     stampedPath_ = fileName_;
     stamp_ = fileStamp(fileName_);
+    emit saved();
 }
 
 bool SourceDocument::changedOnDisk() const {
     if (fileName_.isEmpty() || fileName_ != stampedPath_ || !stamp_) return false;
     const std::optional<FileStamp> now = fileStamp(fileName_);
     return now && *now != *stamp_;
+}
+
+std::optional<FileStamp> SourceDocument::stampOnDisk() const {
+    if (fileName_.isEmpty() || fileName_ != stampedPath_) return std::nullopt;
+    return stamp_;
+}
+
+void SourceDocument::restore(std::string_view editorText, const QString& name, LineBreak style, TextEncoding encoding,
+                             std::optional<FileStamp> stamp) {
+    editor_->loadEditorText(editorText);
+    editor_->setEncoding(encoding);
+    conversions_.clear();
+    setLineBreak(style);
+    stampedPath_ = name;
+    stamp_ = stamp;
+    modified_ = true;
 }
 
 }  // namespace travik

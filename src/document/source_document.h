@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/core/encoding.h"
 #include "document/core/text.h"
 #include "platform/file_io.h"
 
@@ -60,9 +61,21 @@ public:
     /// file never loaded or saved, and when the system cannot tell.
     bool changedOnDisk() const;
 
+    /// The file as it stood when this document last loaded or saved it under
+    /// its present name; nothing when it never did.
+    std::optional<FileStamp> stampOnDisk() const;
+    /// Shows text kept from an earlier session (as the editor held it) as the
+    /// document name, marked modified, with the style and encoding it had and
+    /// the stamp its file had then: Save asks first when the file has changed
+    /// since. The name is the caller's to set.
+    void restore(std::string_view editorText, const QString& name, LineBreak style, TextEncoding encoding,
+                 std::optional<FileStamp> stamp);
+
 signals:
     /// The document's line-break style may have changed: loaded, reset, converted, undone or redone.
     void lineBreakChanged(travik::LineBreak style);
+    /// The text has just been written to the document's file.
+    void saved();
 
 private:
     void setLineBreak(LineBreak style);

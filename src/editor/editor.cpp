@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -13,27 +14,9 @@
 #include "editor/core/indentation.h"
 #include "document/core/text.h"
 #include "platform/editor_font.h"
+#include "platform/scintilla_loader.h"
 #include "editor/bookmark_marks.h"
 #include "editor/editor_accessibility.h"
-
-// Scintilla's document loader, declared here as Scintilla's own header does:
-// same name, same global scope, same virtual functions. It must not sit in an
-// anonymous namespace, or the compiler would assume that no class implements
-// it and turn every call into a pure virtual call.
-#ifdef _WIN32
-#define SCI_LOADER_METHOD __stdcall
-#else
-#define SCI_LOADER_METHOD
-#endif
-class ILoader {
-public:
-    virtual int SCI_LOADER_METHOD Release() = 0;
-    virtual int SCI_LOADER_METHOD AddData(const char* data, ptrdiff_t length) = 0;
-    virtual void* SCI_LOADER_METHOD ConvertToDocument() = 0;
-
-protected:
-    ~ILoader() = default;
-};
 
 namespace travik {
 
@@ -181,7 +164,11 @@ void Editor::updateNumberMarginWidth() {
     send(SCI_SETMARGINWIDTHN, kNumberMargin, width + 4);
 }
 
-void Editor::loadFileBytes(std::string_view fileBytes) {
+void Editor::loadFileBytes(std::string_view fileBytes) { loadText(fileBytes, true); }
+
+void Editor::loadEditorText(std::string_view text) { loadText(text, false); }
+
+void Editor::loadText(std::string_view fileBytes, bool fromFile) {
     finishEdit();
     // No style bytes unless the text is coloured: the document needs half the memory.
     auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, fileBytes.size() + fileBytes.size() / 16,
@@ -200,7 +187,7 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
                 ok = loader->AddData(buffer.data(), static_cast<ptrdiff_t>(buffer.size())) == SC_STATUS_OK;
             buffer.clear();
         };
-        toEditorTextPieces(fileBytes, [&](std::string_view piece) {
+        const auto add = [&](std::string_view piece) {
             if (piece.size() >= kBuffer / 4) {
                 flush();
                 if (ok) ok = loader->AddData(piece.data(), static_cast<ptrdiff_t>(piece.size())) == SC_STATUS_OK;
@@ -208,7 +195,9 @@ void Editor::loadFileBytes(std::string_view fileBytes) {
             }
             buffer += piece;
             if (buffer.size() >= kBuffer) flush();
-        });
+        };
+        if (fromFile) toEditorTextPieces(fileBytes, add);
+        else add(fileBytes);
         flush();
     }
     void* doc = ok ? pending.release()->ConvertToDocument() : nullptr;
@@ -285,6 +274,16 @@ std::string_view Editor::textView() {
 }
 
 std::string Editor::textBytes() { return std::string(textView()); }
+
+void Editor::copyText(char* out) {
+    // textView() would first move the gap to the end: while the caret is in
+    // the middle of a large text that costs a move of the text after it, and
+    // the next key moves it back.
+    const size_t length = this->length(), gap = std::min(static_cast<size_t>(send(SCI_GETGAPPOSITION)), length);
+    const std::string_view before = rangeView(0, gap), after = rangeView(gap, length);
+    if (!before.empty()) std::memcpy(out, before.data(), before.size());
+    if (!after.empty()) std::memcpy(out + before.size(), after.data(), after.size());
+}
 
 size_t Editor::length() { return static_cast<size_t>(send(SCI_GETLENGTH)); }
 

@@ -27,9 +27,14 @@ public:
     /// Clears undo history, change marks and the scroll width. Throws
     /// std::bad_alloc, with the text unchanged, when memory runs out.
     void loadFileBytes(std::string_view fileBytes);
+    /// The same for text as the editor holds it (lines joined by CR LF), taken byte for byte.
+    void loadEditorText(std::string_view text);
     /// The whole text; the view stays valid until the next edit.
     std::string_view textView();
     std::string textBytes();
+    /// Copies the whole text, length() bytes, to out without moving
+    /// Scintilla's gap: the text on either side of it is taken as it lies.
+    void copyText(char* out);
     /// Bytes [start, end) of the text, contiguous without moving the rest;
     /// valid until the next edit.
     std::string_view rangeView(size_t start, size_t end);
@@ -183,6 +188,8 @@ private:
     using QsciScintilla::text;
 
     void applyDocumentSettings();
+    /// loadFileBytes, or loadEditorText when fromFile is false.
+    void loadText(std::string_view bytes, bool fromFile);
     /// Enter that starts the new line with the indentation of the line
     /// before it, as one undo step; false when Scintilla's own Enter does.
     bool newLineKeepingIndent();

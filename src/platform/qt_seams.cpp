@@ -199,6 +199,26 @@ bool QtUi::errorBox(QWidget* parent, const QString& text) {
     return execMessage(box) != QMessageBox::Abort;
 }
 
+int QtUi::choose(QWidget* parent, const QString& caption, const QString& text, const QStringList& buttons,
+                 int escapeButton) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("Choice"));
+    QList<QAbstractButton*> made;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        // Roles only place the buttons: the first accepts, the one Escape presses rejects.
+        const auto role = i == 0 ? QMessageBox::AcceptRole
+                          : i == escapeButton ? QMessageBox::RejectRole
+                                              : QMessageBox::DestructiveRole;
+        made << box.addButton(buttons[i], role);
+    }
+    if (!made.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(made.constFirst()));
+    if (escapeButton >= 0 && escapeButton < made.size()) box.setEscapeButton(made[escapeButton]);
+    keepTitleVisible(box);
+    box.exec();
+    const qsizetype pressed = made.indexOf(box.clickedButton());
+    return pressed >= 0 ? static_cast<int>(pressed) : escapeButton;
+}
+
 QList<QStringList> terminalCommands(const QString& batchPath, const QString& consoleRunner, const QString& title,
                                     const QString& terminalVariable) {
     // Debian's x-terminal-emulator alternatives all take -T and -e, as xterm does.

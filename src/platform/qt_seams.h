@@ -19,6 +19,8 @@ public:
     bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value) override;
     QString fileDialog(QWidget* parent, const FileDialogSetup& setup) override;
     bool errorBox(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& caption, const QString& text, const QStringList& buttons,
+               int escapeButton) override;
 };
 
 class DesktopShell : public Shell {

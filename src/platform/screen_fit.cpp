@@ -8,6 +8,14 @@
 #include <QWindow>
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <dwmapi.h>
+#endif
+
 namespace travik {
 
 namespace {
@@ -23,9 +31,35 @@ bool isFittedKind(const QWidget* w) {
     return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
+#ifdef Q_OS_WIN
+// The frame as Windows draws it around the client area: the visible frame
+// where the desktop composes windows, else the window's rectangle. Qt's own
+// idea of a resizable dialog's frame can leave out its sizing border.
+QMargins nativeMargins(const QWidget* w) {
+    const HWND hwnd = reinterpret_cast<HWND>(w->windowHandle()->winId());
+    RECT outer, client;
+    if (DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &outer, sizeof outer) != S_OK &&
+        !GetWindowRect(hwnd, &outer))
+        return {};
+    if (!GetClientRect(hwnd, &client)) return {};
+    POINT topLeft{client.left, client.top}, bottomRight{client.right, client.bottom};
+    if (!ClientToScreen(hwnd, &topLeft) || !ClientToScreen(hwnd, &bottomRight)) return {};
+    const qreal ratio = w->devicePixelRatioF();
+    const auto scaled = [ratio](LONG v) { return qRound(static_cast<qreal>(std::max<LONG>(v, 0)) / ratio); };
+    return QMargins(scaled(topLeft.x - outer.left), scaled(topLeft.y - outer.top), scaled(outer.right - bottomRight.x),
+                    scaled(outer.bottom - bottomRight.y));
+}
+#endif
+
 // The margins the window system has drawn around a shown window, or none.
 QMargins knownMargins(const QWidget* w) {
     if (!w || !w->isVisible() || !w->windowHandle()) return {};
+#ifdef Q_OS_WIN
+    if (w->windowHandle()->handle()) {
+        const QMargins native = nativeMargins(w);
+        if (!native.isNull()) return native;
+    }
+#endif
     return w->windowHandle()->frameMargins();
 }
 
@@ -66,7 +100,13 @@ namespace {
 // Places window by its designed frame corner and client size, fitted to the screen.
 void placeWithin(QWidget* window, const QPoint& corner, const QSize& client) {
     const QMargins margins = frameMarginsOf(window);
-    const QRect frame(corner, client.grownBy(margins));
+    // Qt places a window by the frame it believes in; where the frame drawn
+    // is larger, its corner lies this much above and left of Qt's.
+    QMargins believed =
+        window->isVisible() && window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (believed.isNull()) believed = margins;
+    const QPoint shift(margins.left() - believed.left(), margins.top() - believed.top());
+    const QRect frame(corner - shift, client.grownBy(margins));
     QScreen* screen = screenFor(window, frame);
     if (!screen) return;
     const QRect available = screen->availableGeometry();
@@ -75,7 +115,7 @@ void placeWithin(QWidget* window, const QPoint& corner, const QSize& client) {
         window->resize(fitted.size().shrunkBy(margins).expandedTo(window->minimumSize()));
         fitted = fitFrameToScreen(QRect(fitted.topLeft(), window->size().grownBy(margins)), available);
     }
-    if (fitted.topLeft() != window->pos()) window->move(fitted.topLeft());
+    if (fitted.topLeft() + shift != window->pos()) window->move(fitted.topLeft() + shift);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -41,6 +42,14 @@ public:
     virtual QString fileDialog(QWidget* parent, const FileDialogSetup& setup) = 0;
     /// The error box for a failed command: true for OK (go on), false for Abort.
     virtual bool errorBox(QWidget* parent, const QString& text) = 0;
+    /// A question answered by one of the buttons, captioned as given ("&"
+    /// marks a mnemonic), the first the default; the index of the button
+    /// pressed, escapeButton for Escape or the close button.
+    virtual int choose(QWidget* parent, const QString& caption, const QString& text, const QStringList& buttons,
+                       int escapeButton) {
+        (void)parent, (void)caption, (void)text, (void)buttons;
+        return escapeButton;
+    }
 };
 
 class Shell {

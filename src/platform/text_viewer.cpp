@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "document/core/find_engine.h"
+#include "document/core/text.h"
 #include "platform/editor_font.h"
 #include "platform/file_io.h"
+#include "platform/scintilla_loader.h"
 
 #include "platform/fixed_font.h"
 
@@ -33,28 +36,40 @@ public:
     template <typename Sink>
     void feed(std::string_view piece, Sink&& sink) {
         size_t from = 0;  // start of the bytes not yet handed on
+        BreakFinder breaks(piece);
         for (size_t i = 0; i < piece.size();) {
-            const char c = piece[i];
-            if (c == '\n' || c == '\r') {  // a line break of the file's own
+            // The line goes on to its break (a line break of the file's own)
+            // or to the end of the piece; only one that reaches the limit is
+            // looked at byte by byte.
+            const size_t next = breaks.next(i);
+            const size_t end = next == std::string_view::npos ? piece.size() : next;
+            const size_t room = column_ < limit_ ? limit_ - column_ : 0;
+            if (end - i <= room) {
+                column_ += end - i;
+                if (next == std::string_view::npos) break;
                 column_ = 0;
-                ++i;
+                i = next + 1;
                 continue;
             }
-            // At the limit, break before this byte unless it continues a
+            // At the limit, break before the next byte unless it continues a
             // UTF-8 character (at most three do).
-            const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80 && column_ < limit_ + 3;
-            if (column_ >= limit_ && !continues) {
-                sink(piece.substr(from, i - from));
-                sink(std::string_view("\n"));
-                from = i;
-                column_ = 0;
+            size_t at = i + room;
+            column_ = std::max(column_, limit_);
+            while (at < end && column_ < limit_ + 3 && (static_cast<unsigned char>(piece[at]) & 0xC0) == 0x80) {
+                ++at;
+                ++column_;
             }
-            // This byte and the ones after it, up to the limit or a line break.
-            const size_t stop = std::min(piece.size(), i + (column_ < limit_ ? limit_ - column_ : 1));
-            size_t end = i + 1;
-            while (end < stop && piece[end] != '\n' && piece[end] != '\r') ++end;
-            column_ += end - i;
-            i = end;
+            if (at == end) {
+                if (next == std::string_view::npos) break;
+                column_ = 0;
+                i = next + 1;
+                continue;
+            }
+            sink(piece.substr(from, at - from));
+            sink(std::string_view("\n"));
+            from = at;
+            column_ = 0;
+            i = at;
         }
         sink(piece.substr(from));
     }
@@ -101,9 +116,12 @@ ViewerText::~ViewerText() {
 
 void ViewerText::showNewDocument(size_t capacity) {
     // No style bytes: the text is never coloured, and it needs half the memory.
-    void* doc = reinterpret_cast<void*>(
-        send(SCI_CREATEDOCUMENT, capacity, SC_DOCUMENTOPTION_STYLES_NONE));
+    void* doc = reinterpret_cast<void*>(send(SCI_CREATEDOCUMENT, capacity, SC_DOCUMENTOPTION_STYLES_NONE));
     if (!doc) throw std::bad_alloc();
+    showDocument(doc);
+}
+
+void ViewerText::showDocument(void* doc) {
     send(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
     send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -113,27 +131,36 @@ void ViewerText::showNewDocument(size_t capacity) {
 }
 
 void ViewerText::loadFile(const QString& path) {
-    // The file's size is only a hint for the first allocation: the file may
-    // change while it is read. Scintilla grows its buffer (a copy, and up to
-    // a sixth more) once the text would fill it, so leave it some room.
+    // The text goes into a document of its own, without a view, undo or
+    // notices, and is shown once it is complete. The file's size is only a
+    // hint for its first allocation: the file may change while it is read,
+    // and Scintilla grows its buffer (a copy, and up to a sixth more) once
+    // the text would fill it, so leave it some room.
     const qint64 size = QFileInfo(path).size();
-    showNewDocument(size > 0 && size < kMaxFileSize ? static_cast<size_t>(size) + (1 << 16) : 0);
-    send(SCI_SETREADONLY, 0);
+    const size_t capacity = size > 0 && size < kMaxFileSize ? static_cast<size_t>(size) + (1 << 16) : 0;
+    // No style bytes: the text is never coloured, and it needs half the memory.
+    auto* loader = reinterpret_cast<ILoader*>(send(SCI_CREATELOADER, capacity, SC_DOCUMENTOPTION_STYLES_NONE));
+    if (!loader) throw std::bad_alloc();
+    auto release = [](ILoader* pending) { pending->Release(); };
+    std::unique_ptr<ILoader, decltype(release)> pending(loader, release);
+    LongLineBreaker breaker(kLongestLine);
+    const auto add = [&](std::string_view part) {
+        // Scintilla reports a failed allocation as a status, not an exception.
+        if (!part.empty() && loader->AddData(part.data(), static_cast<ptrdiff_t>(part.size())) != SC_STATUS_OK)
+            throw std::bad_alloc();
+    };
     try {
-        LongLineBreaker breaker(kLongestLine);
-        const auto append = [this](std::string_view part) {
-            if (part.empty()) return;
-            send(SCI_APPENDTEXT, part.size(), reinterpret_cast<intptr_t>(part.data()));
-            // Scintilla reports a failed allocation as a status, not an exception.
-            if (send(SCI_GETSTATUS) != SC_STATUS_OK) throw std::bad_alloc();
-        };
-        readFilePieces(path, [&](std::string_view piece) { breaker.feed(piece, append); });
+        readFilePieces(path, [&](std::string_view piece) { breaker.feed(piece, add); });
     } catch (...) {
-        send(SCI_SETSTATUS, SC_STATUS_OK);
         showNewDocument(0);
         throw;
     }
-    send(SCI_SETREADONLY, 1);
+    void* doc = pending.release()->ConvertToDocument();
+    if (!doc) {
+        showNewDocument(0);
+        throw std::bad_alloc();
+    }
+    showDocument(doc);
     send(SCI_GOTOPOS, 0);
 }
 

@@ -47,6 +47,8 @@ private:
     intptr_t send(unsigned msg, uintptr_t w = 0, intptr_t l = 0) const { return direct_(directPointer_, msg, w, l); }
     /// Shows a new empty document of the given capacity, without style bytes.
     void showNewDocument(size_t capacity);
+    /// Shows a document made for this view (taking over its reference), read-only.
+    void showDocument(void* doc);
 
     DirectFunction direct_ = nullptr;
     void* directPointer_ = nullptr;

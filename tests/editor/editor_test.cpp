@@ -53,6 +53,21 @@ TEST(EditorAdapter, LinesEditsAndChangeMarks) {
     EXPECT_EQ(e.markerLines(Editor::kSavedMarker), Lines({1}));
 }
 
+// Editor text loads byte for byte (a lone CR, a final break), and a copy of
+// the text is the text wherever the last edit left Scintilla's gap.
+TEST(EditorAdapter, EditorTextLoadsAndCopiesAsItIs) {
+    Editor e;
+    const std::string text("a\rb\r\n\0c\r\n", 9);
+    e.loadEditorText(text);
+    EXPECT_EQ(e.textBytes(), text);
+    for (const size_t at : {size_t{0}, size_t{4}, text.size()}) {
+        e.replaceRange(at, at, "XY");
+        std::string copy(e.length() + 1, '#');  // one byte more, which stays
+        e.copyText(copy.data());
+        EXPECT_EQ(copy, e.textBytes() + "#") << at;
+    }
+}
+
 TEST(EditorAdapter, BookmarksAndBlockIndent) {
     Editor e;
     e.loadFileBytes("one\ntwo\nthree\n");

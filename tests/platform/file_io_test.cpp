@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #endif
 
 #include "fake_seams.h"
+#include "document/recovery.h"
 #include "editor/editor.h"
 
 using namespace travik;
@@ -102,6 +104,21 @@ TEST(AtomicSave, FullDiskLeavesTheOldFile) {
     }
     EXPECT_EQ(readRaw(m.path("a.sno")), "old\n");
     EXPECT_EQ(QDir(m.folder).entryList(QDir::Files), QStringList({"a.sno"}));  // no temporary left behind
+}
+
+// A recovery copy that does not fit leaves nothing half-written behind, and the bar says why.
+TEST(AtomicSave, AFullDiskTakesNoRecoveryCopyAndTheBarSaysWhy) {
+    SmallMount m("64k", "full1");
+    if (!m.mounted) GTEST_SKIP() << kNoMount;
+    Harness h;
+    const QString folder = m.path("recovery");
+    h.window->recovery()->setFolder(folder);
+    h.window->editWin()->replaceRange(0, 0, std::string(200000, 'y'));
+    EXPECT_FALSE(h.window->recovery()->writeNow());
+    const QString said = h.window->statusBar()->currentMessage();
+    EXPECT_TRUE(said.endsWith(QString::fromStdString(fullDiskReason()))) << said.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QDir(folder).removeRecursively();
 }
 
 TEST(AtomicSave, ReadOnlyFileSystemLeavesTheOldFile) {

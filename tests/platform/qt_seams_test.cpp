@@ -21,6 +21,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <functional>
 
 #include "fake_seams.h"
@@ -260,6 +262,55 @@ TEST(TextViewer, VeryLongLinesAreShownInPieces) {
     ViewerText text;
     text.loadFile(path);
     EXPECT_TRUE(text.textView() == shown);  // no break inside a character, none at a line's own end
+}
+
+// Long lines are broken as a plain byte-by-byte reading of the rule would
+// break them, wherever the pieces the file is read in begin and end.
+TEST(TextViewer, LongLinesBreakAsTheRuleSaysAcrossPieces) {
+    const size_t limit = ViewerText::kLongestLine;
+    const auto reference = [limit](std::string_view file) {
+        std::string out;
+        size_t column = 0;
+        for (const char c : file) {
+            if (c == '\n' || c == '\r') {
+                out += c;
+                column = 0;
+                continue;
+            }
+            const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80 && column < limit + 3;
+            if (column >= limit && !continues) {
+                out += '\n';
+                column = 0;
+            }
+            out += c;
+            ++column;
+        }
+        return out;
+    };
+    static const char* const kPieces[] = {"a", "b", " ", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x80", "\xbf\xbf"};
+    static const char* const kBreaks[] = {"\n", "\r\n", "\r"};
+    QTemporaryDir dir;
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string file;
+        while (file.size() < (5u << 19)) {  // two and a half pieces
+            const size_t lengths[] = {random() % 40, limit - 4 + random() % 8, 2 * limit - 2 + random() % 5,
+                                      random() % (3 * limit)};
+            const size_t length = lengths[random() % 4];
+            const size_t start = file.size();
+            while (file.size() - start < length) file += kPieces[random() % 8];
+            file += kBreaks[random() % 3];
+        }
+        const QString path = dir.filePath(QStringLiteral("random%1.txt").arg(seed));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file.data(), static_cast<qint64>(file.size()));
+        f.close();
+        ViewerText text;
+        text.loadFile(path);
+        EXPECT_TRUE(text.textView() == reference(file));
+    }
 }
 
 TEST(TextViewer, AFileThatCannotBeReadLeavesTheTextEmpty) {

@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
 #include "platform/qt_seams.h"
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <dwmapi.h>
+#endif
 
 using namespace travik;
 
@@ -41,8 +47,20 @@ namespace {
 
 QRect available(const QWidget* w) { return w->screen()->availableGeometry(); }
 
-// The frame of a shown window as the fitter reckons it.
-QRect frameOf(const QWidget* w) { return QRect(w->pos(), w->size().grownBy(frameMarginsOf(w))); }
+// The frame of a shown window: on Windows as the system draws it; elsewhere
+// as the fitter reckons it (offscreen, no frame is drawn at all).
+QRect frameOf(const QWidget* w) {
+#ifdef Q_OS_WIN
+    const HWND hwnd = reinterpret_cast<HWND>(w->winId());
+    RECT r;
+    if (DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r) != S_OK) GetWindowRect(hwnd, &r);
+    const qreal ratio = w->devicePixelRatioF();
+    return QRect(qRound(r.left / ratio), qRound(r.top / ratio), qRound((r.right - r.left) / ratio),
+                 qRound((r.bottom - r.top) / ratio));
+#else
+    return QRect(w->pos(), w->size().grownBy(frameMarginsOf(w)));
+#endif
+}
 
 }  // namespace
 
@@ -109,4 +127,32 @@ TEST(ScreenFit, TheMainWindowKeepsItsDesignWhereItFits) {
         EXPECT_EQ(h.window->pos(), QPoint(324, 175));
     }
     h.window->hide();
+}
+
+TEST(ScreenFit, ALongReportFillsTheScreensHeightWithItsFrameOnIt) {
+    const ScreenFitter fitter;
+    travik::testing::Harness h;
+    QWidget& parent = *h.window;
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QRect free = available(&parent);
+    QString report = "Warnings, hints - might not be actual errors:\n";
+    for (int i = 1; i <= 300; ++i) report += QStringLiteral("line %1  Odd number of ' in code\n\n").arg(i);
+    QRect shown, frame;
+    QMargins margins;
+    travik::testing::ModalAnswer answer([&](QWidget* box) {
+        QTest::qWait(100);  // framed by the window system by now
+        shown = frameOf(box);
+        frame = box->frameGeometry();
+        margins = frameMarginsOf(box);
+
+        if (auto* buttons = box->findChild<QDialogButtonBox*>()) buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    QtUi().showReport(&parent, report);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(free.contains(shown)) << "frame " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                      << shown.height() << " (Qt: " << frame.y() << " " << frame.height()
+                                      << "; margins " << margins.top() << "/" << margins.bottom() << ") in " << free.y()
+                                      << "+" << free.height();
+    EXPECT_GE(shown.height(), free.height() * 9 / 10);  // a long text takes the height there is
 }
