@@ -77,6 +77,7 @@ void SourceDocument::markSaved() {
     editor_->markChangesSaved();
     stampedPath_ = fileName_;
     stamp_ = fileStamp(fileName_);
+    emit saved();
 }
 
 bool SourceDocument::changedOnDisk() const {

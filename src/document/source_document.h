@@ -63,6 +63,8 @@ public:
 signals:
     /// The document's line-break style may have changed: loaded, reset, converted, undone or redone.
     void lineBreakChanged(travik::LineBreak style);
+    /// The document was written to its file (markSaved).
+    void saved();
 
 private:
     void setLineBreak(LineBreak style);

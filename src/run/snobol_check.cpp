@@ -14,7 +14,38 @@ SnobolCheck::SnobolCheck(QObject* parent) : QObject(parent), timer_(new QTimer(t
     });
 }
 
-SnobolCheck::~SnobolCheck() { stop(); }
+SnobolCheck::~SnobolCheck() {
+    stop();
+    if (ending_) {
+        ending_->disconnect(this);
+        ending_->kill();
+        ending_->waitForFinished(1000);
+        delete ending_;
+    }
+}
+
+void SnobolCheck::cancel() {
+    if (!process_) return;
+    QProcess* process = process_;
+    process_ = nullptr;
+    timer_->stop();
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning || ending_) {
+        // Already over (or a cancelled one still ending: this one is ended the hard way).
+        process->kill();
+        process->waitForFinished(100);
+        delete process;
+        return;
+    }
+    ending_ = process;
+    connect(process, &QProcess::finished, this, [this, process] {
+        process->disconnect(this);
+        process->deleteLater();
+        if (ending_ == process) ending_ = nullptr;
+        emit idle();
+    });
+    process->kill();
+}
 
 void SnobolCheck::stop() {
     if (!process_) return;
