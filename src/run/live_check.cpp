@@ -70,10 +70,8 @@ void LiveCheck::edited() {
         pause_.stop();
         if (!toldSize_) {
             toldSize_ = true;
-            emit notice(QStringLiteral("The program has more than %1 lines or %2 MB: Check While Typing checks it "
-                                       "when it is saved.")
-                            .arg(QLocale().toString(kMaxLines))
-                            .arg(kMaxBytes >> 20));
+            emit notice(QStringLiteral("The program is too large to be checked while typing (more than 100,000 "
+                                       "lines or 4 MB): Check While Typing checks it when it is saved."));
         }
         return;
     }
@@ -180,8 +178,8 @@ void LiveCheck::finished(const CheckResult& check) {
     else if (check.crashed)
         tell(QStringLiteral("The Snobol system ended abnormally while Check While Typing ran it."));
     else if (result.report.diagnostics.empty() && check.exitCode != 0 && !result.report.otherLines.empty())
-        tell(QStringLiteral("The Snobol system could not check the program: %1")
-                 .arg(QString::fromStdString(result.report.otherLines.front())));
+        tell(QStringLiteral("Check While Typing: the Snobol system said \"%1\".")
+                 .arg(QString::fromUtf8(result.report.otherLines.front().substr(0, 200))));
     else
         told_.clear();  // it went well: the next failure is told again
     emit checked(result);

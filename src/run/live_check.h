@@ -41,7 +41,7 @@ public:
     /// SPITBOL needs about half a second for 100,000 generated lines, and
     /// more than a second from some 150,000 on (CSNOBOL4 gives up earlier,
     /// out of storage, in a fifth of a second).
-    static constexpr int kMaxLines = 100000;
+    static constexpr int kMaxLines = 100000;         // as the notice says
     static constexpr size_t kMaxBytes = size_t(4) << 20;
 
     /// Where the check finds the document's state when it runs.
