@@ -14,6 +14,7 @@
 //   travik_bench_completion --session on|off FILE KEYS   one session (used by them);
 //       with TRAVIK_BENCH_DIRTY_ONLY set, only what a key made dirty is painted,
 //       not the whole view
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -37,7 +38,7 @@
 #include "app/main_window.h"
 #include "editor/code_completion.h"
 #include "editor/editor.h"
-#include "editor/program_names_scanner.h"
+#include "editor/completion_names.h"
 #include "snobol_corpus.h"
 #include "window_on_file.h"
 
@@ -75,13 +76,15 @@ int session(int argc, char** argv, bool on, const char* file, int keyCount) {
     e->setCaretByte(e->lineStartByte(e->lineCount() - 1));
     e->viewport()->repaint();
     CodeCompletion* completion = window.completion();
-    completion->setOn(on);
+    if (on && !completion->isOn())
+        if (auto* item = window.findChild<QAction*>(QStringLiteral("completionMenuItem"))) item->trigger();
     if (on) {
-        // The first scan, as a user meets it after opening: typing starts once it is done.
+        // The first reading of the names, as a user meets it after opening: typing starts once it is done.
         // The longest turn of the event loop meanwhile is the longest a key could wait.
-        QSignalSpy scanned(completion->scanner(), &ProgramNamesScanner::scanned);
+        CompletionNames* names = window.completionNames();
+        QSignalSpy scanned(names, &CompletionNames::read);
         const auto start = Clock::now();
-        completion->scanner()->names();  // a small text is scanned here, a large one after a pause
+        names->names();  // a small text is read here, a large one after a pause
         double longest = ms(Clock::now() - start);
         while (scanned.isEmpty() && Clock::now() - start < std::chrono::seconds(60)) {
             const auto turn = Clock::now();

@@ -30,6 +30,7 @@ class SnobolCheck;
 class SyntaxColouring;
 class BracketMatcher;
 class CodeCompletion;
+class CompletionNames;
 struct CheckResult;
 struct CheckReport;
 class ProgramRun;
@@ -158,6 +159,7 @@ public:
     /// Turns completion and argument hints on or off and remembers the choice.
     void completionClick();
     CodeCompletion* completion() const { return completion_; }
+    CompletionNames* completionNames() const { return completionNames_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
     // Finding one's way in the program (labels, gotos, functions, includes).
@@ -267,6 +269,7 @@ private:
     QString runFile_;  // the source the program in the window runs from
     int runErrorsListed_ = 0;
     CodeCompletion* completion_ = nullptr;
+    CompletionNames* completionNames_ = nullptr;
     QAction* completionAction_ = nullptr;
 
     ProgramText* programText_ = nullptr;

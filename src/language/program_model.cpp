@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "language/completion.h"
+
 namespace travik {
 
 namespace {
@@ -312,12 +314,60 @@ private:
 
 }  // namespace
 
-ProgramModel ProgramModel::of(std::string_view text) {
+ProgramModel ProgramModel::of(std::string_view text, bool withNames) {
     StringText source(text);
     ProgramModel model;
     model.reset(source.lineCount());
     model.update(source);
+    if (withNames) model.readNames(source);
     return model;
+}
+
+std::shared_ptr<const ProgramNames> ProgramModel::blockNames(Text& text, size_t b, size_t start, size_t skipAt) const {
+    // Data after END names nothing. A block begins a statement, so the
+    // lexer starts afresh there.
+    if (blocks_[b].startAfterEnd) {
+        static const auto none = std::make_shared<const ProgramNames>();
+        return none;
+    }
+    return std::make_shared<const ProgramNames>(scanProgramNames(text.lines(start, start + blocks_[b].lines), skipAt));
+}
+
+bool ProgramModel::readNames(Text& text, size_t maxLines) {
+    size_t start = 0, read = 0;
+    for (size_t b = 0; b < blocks_.size(); start += blocks_[b++].lines) {
+        if (blocks_[b].completion) continue;
+        if (read > 0 && read >= maxLines) return false;
+        blocks_[b].completion = blockNames(text, b, start, std::string_view::npos);
+        read += blocks_[b].lines;
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<const ProgramNames>> ProgramModel::names() const {
+    std::vector<std::shared_ptr<const ProgramNames>> out;
+    out.reserve(blocks_.size());
+    for (const Block& b : blocks_)
+        if (b.completion) out.push_back(b.completion);
+    return out;
+}
+
+std::vector<std::shared_ptr<const ProgramNames>> ProgramModel::namesWithout(Text& text, size_t line, size_t column) const {
+    std::vector<std::shared_ptr<const ProgramNames>> out;
+    out.reserve(blocks_.size());
+    size_t start = 0;
+    for (size_t b = 0; b < blocks_.size(); start += blocks_[b++].lines) {
+        if (line >= start && line < start + blocks_[b].lines) {
+            // The offset of the place in the block's text.
+            const std::string_view view = text.lines(start, line + 1);
+            size_t at = 0;
+            for (size_t l = start; l < line; ++l) nextLine(view, at);
+            out.push_back(blockNames(text, b, start, std::min(at, view.size()) + column));
+        } else if (blocks_[b].completion) {
+            out.push_back(blocks_[b].completion);
+        }
+    }
+    return out;
 }
 
 void ProgramModel::reset(size_t lineCount) {
@@ -361,6 +411,7 @@ void ProgramModel::replaceLines(size_t first, size_t oldCount, size_t newCount) 
     b.dirty = true;
     b.facts.clear();
     b.names.clear();
+    b.completion.reset();
     blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(bi) + 1, blocks_.begin() + static_cast<ptrdiff_t>(bj) + 1);
     lines_ = lines_ - oldCount + newCount;
     size_t dirty = bi;
