@@ -106,6 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.rows.insert(text.rows.begin() + static_cast<ptrdiff_t>(first), with.begin(), with.end());
         model.replaceLines(first, count, with.size());
         if (script.byte() % 2) {
+            // Now and then a few lines at a time, as a reading spread over turns of the event loop.
+            if (script.byte() % 2) {
+                const size_t step = 1 + script.byte();
+                while (!model.update(text, step)) {
+                }
+            }
             model.update(text);
             FUZZ_CHECK(factsOf(model, text) == factsOf(ProgramModel::of(text.whole()), text));
             FUZZ_CHECK(model.endLine() == ProgramModel::of(text.whole()).endLine());

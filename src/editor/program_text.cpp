@@ -44,8 +44,11 @@ const ProgramModel& ProgramText::model() {
 ProgramModel::Text& ProgramText::text() { return *text_; }
 
 bool ProgramText::readNames(size_t maxLines) {
-    model();
-    return model_.readNames(*text_, maxLines);
+    if (!active_) {
+        active_ = true;
+        model_.reset(text_->lineCount());
+    }
+    return model_.update(*text_, maxLines) && model_.readNames(*text_, maxLines);
 }
 
 std::vector<std::shared_ptr<const ProgramNames>> ProgramText::namesWithout(size_t position) {

@@ -27,8 +27,8 @@ public:
     ProgramModel::Reference referenceAt(size_t position);
     /// Whether the model is kept (something asked for it since the last load).
     bool isActive() const { return active_; }
-    /// Reads the names for completion of about maxLines more lines of the
-    /// model's blocks; true once every block has them.
+    /// Reads about maxLines more lines, first of the model, then of its
+    /// blocks' names for completion; true once both are complete.
     bool readNames(size_t maxLines = ProgramModel::npos);
     /// Those names, block by block, with the word that holds or touches byte
     /// position left out (the word being typed).

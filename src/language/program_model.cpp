@@ -425,16 +425,20 @@ void ProgramModel::replaceLines(size_t first, size_t oldCount, size_t newCount) 
     hintStart_ = start;
 }
 
-void ProgramModel::update(Text& text) {
+void ProgramModel::update(Text& text) { update(text, npos); }
+
+bool ProgramModel::update(Text& text, size_t maxLines) {
     if (text.lineCount() != lines_) reset(text.lineCount());
-    if (firstDirty_ == kNone) return;
+    if (firstDirty_ == kNone) return true;
     const size_t first = std::min(firstDirty_, blocks_.size());
     size_t start = 0;
     for (size_t i = 0; i < first; ++i) start += blocks_[i].lines;
     bool afterEnd = first > 0 && blocks_[first - 1].endAfterEnd;
     std::vector<Block> tail;
+    size_t read = 0;           // lines read so far
+    size_t stoppedAt = kNone;  // the index in tail of the block left to read, when the lines ran out
     for (size_t j = first; j < blocks_.size();) {
-        if (!blocks_[j].dirty && blocks_[j].startAfterEnd == afterEnd) {
+        if (stoppedAt != kNone || (!blocks_[j].dirty && blocks_[j].startAfterEnd == afterEnd)) {
             afterEnd = blocks_[j].endAfterEnd;
             start += blocks_[j].lines;
             tail.push_back(std::move(blocks_[j++]));
@@ -463,23 +467,39 @@ void ProgramModel::update(Text& text) {
                 current = Block();
                 current.startAfterEnd = scanner.state.afterEnd;
                 blockStart = i;
+                if (read + i >= maxLines) {
+                    // Enough for now: the rest of the run is one block still to read.
+                    current.lines = runLines - i;
+                    stoppedAt = tail.size();
+                    tail.push_back(std::move(current));
+                    blockStart = runLines;
+                    break;
+                }
             }
             scanner.feed(i - blockStart, line);
         }
-        scanner.finish();
-        scanner.takeInto(current);
-        current.lines = runLines - blockStart;
-        current.endAfterEnd = scanner.state.afterEnd;
-        current.dirty = false;
-        if (current.lines > 0) tail.push_back(std::move(current));
-        afterEnd = scanner.state.afterEnd;
+        if (blockStart < runLines) {
+            scanner.finish();
+            scanner.takeInto(current);
+            current.lines = runLines - blockStart;
+            current.endAfterEnd = scanner.state.afterEnd;
+            current.dirty = false;
+            if (current.lines > 0) tail.push_back(std::move(current));
+        }
+        afterEnd = stoppedAt != kNone ? tail[stoppedAt].startAfterEnd : scanner.state.afterEnd;
+        read += runLines;
         start += runLines;
         j = k;
     }
     blocks_.resize(first);
     for (Block& b : tail) blocks_.push_back(std::move(b));
-    firstDirty_ = kNone;
     hintBlock_ = kNone;
+    if (stoppedAt != kNone) {
+        firstDirty_ = first + stoppedAt;
+        return false;
+    }
+    firstDirty_ = kNone;
+    return true;
 }
 
 size_t ProgramModel::endLine() const {

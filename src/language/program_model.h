@@ -72,6 +72,9 @@ public:
     /// whose reading depends on them), or everything when the text holds
     /// another number of lines than the model was told of.
     void update(Text& text);
+    /// The same, stopping where a block ends once some maxLines lines are
+    /// read: true when the model is up to date.
+    bool update(Text& text, size_t maxLines);
     bool upToDate() const { return firstDirty_ == kNone; }
 
     size_t lineCount() const { return lines_; }

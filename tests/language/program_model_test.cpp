@@ -168,7 +168,10 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
     text.rows.push_back("AFTER :(X)");
     ProgramModel m;
     m.reset(text.lineCount());
-    m.update(text);
+    // Read a few hundred lines at a time, as a reading spread over turns of the event loop does.
+    int turns = 1;
+    while (!m.update(text, 300)) ++turns;
+    EXPECT_GT(turns, 5);
     ASSERT_EQ(facts(m), facts(ProgramModel::of(text.whole())));
     EXPECT_GT(m.blockCount(), 5u);
     // The names for completion, read block by block, are those of the whole text.
@@ -192,6 +195,10 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
     for (const Edit& e : edits) {
         text.replace(m, e.first, e.count, e.with);
         EXPECT_FALSE(m.upToDate());
+        if (e.count > 100) {
+            while (!m.update(text, 100)) {
+            }
+        }
         m.update(text);
         ASSERT_EQ(facts(m), facts(ProgramModel::of(text.whole()))) << "after an edit at line " << e.first;
         EXPECT_EQ(m.endLine(), ProgramModel::of(text.whole()).endLine());
