@@ -20,8 +20,17 @@
 // $TRAVIK_BENCH_SYSTEM, a full path); without one, Check While Typing lists
 // Travik's own findings only. $TRAVIK_BENCH_OPTIONS, a list of "check",
 // "completion", "occurrences" and "marks", turns on only those in "on".
+//
+// BM_CheckLatency: how long after the last key an error typed is marked, and
+// its mark gone once it is fixed (the pause of half a second included), with
+// CSNOBOL4 and with SPITBOL, on correct programs of 1,000 and 10,000 lines,
+// and of 30,000 (CSNOBOL4 runs out of storage on some 40,000) or 50,000
+// lines (SPITBOL; the largest checked while typing), each with a label on
+// three lines of four (SPITBOL's time grows with the square of the labels):
+// mark_ms and clear_ms, medians of five errors typed and fixed, each process fresh.
 //   travik_bench_live_typing                              the benchmarks
 //   travik_bench_live_typing --session on|off FILE KEYS   one session (used by them)
+//   travik_bench_live_typing --latency SYSTEM FILE        one session of BM_CheckLatency
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -167,6 +176,56 @@ int session(int argc, char** argv, bool on, const char* file, int keyCount) {
     return 0;
 }
 
+// Types an error at the end of the line before END and takes it back, five
+// times, and tells how long after the last key the mark came and went.
+int latency(int argc, char** argv, const char* system, const char* file) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir start, settings;
+    QFile ini(start.filePath(QStringLiteral("snobol.ini")));
+    if (ini.open(QIODevice::WriteOnly)) ini.write(QByteArray(system) + "\r\n");
+    ini.close();
+    QDir::setCurrent(start.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    auto* ui = new bench::QuietUi;
+    ui->file = QString::fromLocal8Bit(file);
+    TTMainForm window(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
+    window.resize(900, 700);
+    window.show();
+    QApplication::processEvents();
+    window.openMenuItemClick();
+    Editor* e = window.editWin();
+    e->setFocus();
+    turnOn(window, "check", "liveCheckMenuItem");
+    const auto marked = [&] { return !e->markerLines(DiagnosticMarks::kErrorMarker).empty(); };
+    const auto waitFor = [&](bool wanted) {
+        const auto from = Clock::now();
+        while (marked() != wanted && Clock::now() - from < std::chrono::seconds(10)) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return ms(Clock::now() - from);
+    };
+    waitFor(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QApplication::processEvents();
+    std::vector<double> mark, clear;
+    for (int round = 0; round < 5; ++round) {
+        e->setCaretByte(e->lineEndByte(e->lineCount() - 2));
+        QTest::keyClick(e, ')');  // an unbalanced parenthesis: an error to both systems
+        mark.push_back(waitFor(true));
+        QTest::keyClick(e, Qt::Key_Backspace);
+        clear.push_back(waitFor(false));
+    }
+    std::sort(mark.begin(), mark.end());
+    std::sort(clear.begin(), clear.end());
+    std::printf("mark_ms %.1f\n", mark[mark.size() / 2]);
+    std::printf("clear_ms %.1f\n", clear[clear.size() / 2]);
+    window.document()->setModified(false);
+    return 0;
+}
+
 struct File {
     QTemporaryDir dir;
     std::string path;
@@ -178,7 +237,64 @@ struct File {
     }
 };
 
+// A correct program of the given number of lines, LF line breaks.
+struct CorrectProgram {
+    QTemporaryDir dir;
+    std::string path;
+    explicit CorrectProgram(int lines) : path(dir.filePath(QStringLiteral("ok.sno")).toStdString()) {
+        std::string text = "        DEFINE('TWICE(N)')              :(TWICE.END)\n"
+                           "TWICE   TWICE = N * 2                   :(RETURN)\n"
+                           "TWICE.END\n";
+        char row[96];
+        const int body = std::max(0, lines - 5);
+        for (int i = 0; i < body; ++i) {
+            // Every goto names a label a few lines on; the last ones, the program's end.
+            switch (i % 4) {
+            case 0: std::snprintf(row, sizeof row, "L%d      X%d = TWICE(%d) + SIZE('abc')\n", i, i % 97, i); break;
+            case 1:
+                if (i + 3 < body) std::snprintf(row, sizeof row, "L%d      Y = REPLACE('abc', 'a', 'b') X%d    :S(L%d)\n", i, i % 97, i + 3);
+                else std::snprintf(row, sizeof row, "L%d      Y = X%d    :S(LAST)\n", i, i % 97);
+                break;
+            case 2: std::snprintf(row, sizeof row, "L%d      OUTPUT = X%d\n", i, i % 97); break;
+            default: std::snprintf(row, sizeof row, "* a comment, line %d\n", i); break;
+            }
+            text += row;
+        }
+        text += "LAST    Z = 2\nEND\n";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+};
+
 std::string self;
+
+// range(0): 0 CSNOBOL4, 1 SPITBOL; range(1): lines of the program.
+void BM_CheckLatency(benchmark::State& state) {
+    const QString folder = qEnvironmentVariable("TRAVIK_SNOBOL_SYSTEMS");
+    const QString system = QDir(folder).filePath(state.range(0) ? QStringLiteral("sbl") : QStringLiteral("snobol4"));
+    if (folder.isEmpty() || !QFileInfo(system).isExecutable()) {
+        state.SkipWithError("no system in $TRAVIK_SNOBOL_SYSTEMS");
+        return;
+    }
+    static std::map<int64_t, CorrectProgram*> programs;
+    CorrectProgram*& program = programs[state.range(1)];
+    if (!program) program = new CorrectProgram(static_cast<int>(state.range(1)));
+    const std::string command = "'" + self + "' --latency '" + system.toStdString() + "' '" + program->path + "'";
+    std::map<std::string, std::vector<double>> runs;
+    for (auto _ : state) {
+        FILE* child = popen(command.c_str(), "r");
+        char name[64];
+        double value = 0;
+        while (std::fscanf(child, "%63s %lf", name, &value) == 2) runs[name].push_back(value);
+        if (pclose(child) != 0) state.SkipWithError("the session failed");
+    }
+    for (auto& [name, values] : runs) {
+        std::sort(values.begin(), values.end());
+        state.counters[name] = values[values.size() / 2];
+    }
+    state.SetLabel(std::string(state.range(0) ? "SPITBOL, " : "CSNOBOL4, ") + std::to_string(state.range(1)) + " lines");
+}
 
 // range(0): lines of the file; range(1): the options on; range(2): keys typed.
 void BM_LiveTyping(benchmark::State& state) {
@@ -220,7 +336,20 @@ BENCHMARK(BM_LiveTyping)
     ->UseRealTime()
     ->Iterations(3);
 
+// CSNOBOL4 gives up (out of storage) on a program of some 40,000 lines.
+BENCHMARK(BM_CheckLatency)
+    ->Args({0, 1'000})
+    ->Args({0, 10'000})
+    ->Args({0, 30'000})
+    ->Args({1, 1'000})
+    ->Args({1, 10'000})
+    ->Args({1, 50'000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--latency") == 0) return latency(argc, argv, argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--session") == 0)
         return session(argc, argv, std::strcmp(argv[2], "on") == 0, argv[3], std::atoi(argv[4]));
     self = argv[0];

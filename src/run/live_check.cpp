@@ -41,7 +41,9 @@ LiveCheck::LiveCheck(Editor* editor, Sources sources, QObject* parent)
     });
 }
 
-LiveCheck::~LiveCheck() = default;
+LiveCheck::~LiveCheck() {
+    delete check_;  // its process ends before the folder that holds its file goes
+}
 
 bool LiveCheck::tooLarge() {
     return editor_->lineCount() > kMaxLines || editor_->length() > kMaxBytes;
@@ -70,8 +72,8 @@ void LiveCheck::edited() {
         pause_.stop();
         if (!toldSize_) {
             toldSize_ = true;
-            emit notice(QStringLiteral("The program is too large to be checked while typing (more than 100,000 "
-                                       "lines or 4 MB): Check While Typing checks it when it is saved."));
+            emit notice(QStringLiteral("The program is too large to be checked while typing (more than 50,000 "
+                                       "lines or 2 MB): Check While Typing checks it when it is saved."));
         }
         return;
     }

@@ -37,12 +37,14 @@ class LiveCheck : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPauseMs = 500;
-    /// Beyond this many lines, or bytes, a text is checked only when saved:
-    /// SPITBOL needs about half a second for 100,000 generated lines, and
-    /// more than a second from some 150,000 on (CSNOBOL4 gives up earlier,
-    /// out of storage, in a fifth of a second).
-    static constexpr int kMaxLines = 100000;         // as the notice says
-    static constexpr size_t kMaxBytes = size_t(4) << 20;
+    /// Beyond this many lines, or bytes, a text is checked only when saved.
+    /// SPITBOL's time grows with the square of the labels: a generated
+    /// program with a label on most lines takes it 0.5 s at 40,000 lines,
+    /// 0.8 s at 50,000 and 1.5 s at 60,000 (one with a label every ten lines,
+    /// 0.5 s at 100,000); CSNOBOL4 stays under 0.4 s, giving up out of
+    /// storage from some 40,000 lines on.
+    static constexpr int kMaxLines = 50000;  // as the notice says
+    static constexpr size_t kMaxBytes = size_t(2) << 20;
 
     /// Where the check finds the document's state when it runs.
     struct Sources {

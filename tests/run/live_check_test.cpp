@@ -231,8 +231,8 @@ TEST(LiveCheck, AProgramTooLargeToCheckWhileTypingIsCheckedOnSave) {
     QSignalSpy checked(live, &LiveCheck::checked), notices(live, &LiveCheck::notice);
     turnOn(h);
     ASSERT_EQ(notices.count(), 1);
-    EXPECT_EQ(notices[0][0].toString(), "The program is too large to be checked while typing (more than 100,000 lines "
-                                        "or 4 MB): Check While Typing checks it when it is saved.");
+    EXPECT_EQ(notices[0][0].toString(), "The program is too large to be checked while typing (more than 50,000 lines "
+                                        "or 2 MB): Check While Typing checks it when it is saved.");
     QTest::keyClicks(h.window->editWin(), "*");
     EXPECT_FALSE(live->isBusy());  // no check waits for the pause
     EXPECT_EQ(notices.count(), 1);
