@@ -26,11 +26,11 @@ void TTMainForm::buildDiagnosticMarks() {
     marksTimer_->setSingleShot(true);
     marksTimer_->setInterval(0);
     connect(marksTimer_, &QTimer::timeout, this, [this] { guarded([this] { markListedDiagnostics(); }); });
+    // The timer alone is told, so that the list emptied as the window goes touches nothing else.
     QAbstractItemModel* model = errorListBox_->model();
-    const auto follow = [this] { marksTimer_->start(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, follow);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, follow);
-    connect(model, &QAbstractItemModel::modelReset, this, follow);
+    connect(model, &QAbstractItemModel::rowsInserted, marksTimer_, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::rowsRemoved, marksTimer_, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::modelReset, marksTimer_, qOverload<>(&QTimer::start));
 
     QMenu* edit = findChild<QMenu*>(QStringLiteral("MenuItem2"));
     addMenuItem(edit, "nextDiagnosticMenuItem", QStringLiteral("Ne&xt Diagnostic"), QKeySequence(Qt::Key_F8),
