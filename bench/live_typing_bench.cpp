@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,7 @@
 #include "editor/diagnostic_marks.h"
 #include "editor/editor.h"
 #include "run/live_check.h"
+#include "fresh_sessions.h"
 #include "snobol_corpus.h"
 #include "window_on_file.h"
 
@@ -95,31 +97,44 @@ void turnOn(TTMainForm& window, const char* option, const char* item) {
         if (!action->isChecked()) action->trigger();
 }
 
-int session(int argc, char** argv, bool on, const char* file, int keyCount) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The start-up folder holds snobol.ini, which names the system.
-    QTemporaryDir start;
-    if (const QString system = systemPath(); on && !system.isEmpty()) {
-        QFile ini(start.filePath(QStringLiteral("snobol.ini")));
-        if (ini.open(QIODevice::WriteOnly)) ini.write((QDir::toNativeSeparators(system) + "\r\n").toUtf8());
+// A fresh process's window, shown (offscreen) with a file open: started in a
+// folder of its own whose snobol.ini names the system (none when empty), with
+// settings of its own, so that each session starts with every option off.
+struct Session {
+    QTemporaryDir start, settings;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TTMainForm> window;
+    Session(int& argc, char** argv, const QString& system, const char* file) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!system.isEmpty()) {
+            QFile ini(start.filePath(QStringLiteral("snobol.ini")));
+            if (ini.open(QIODevice::WriteOnly)) ini.write((QDir::toNativeSeparators(system) + "\r\n").toUtf8());
+        }
+        QDir::setCurrent(start.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        app = std::make_unique<QApplication>(argc, argv);
+        QStandardPaths::setTestModeEnabled(true);  // nor any other folder of the user's
+        auto* ui = new bench::QuietUi;
+        ui->file = QString::fromLocal8Bit(file);
+        window = std::make_unique<TTMainForm>(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
+        window->resize(900, 700);
+        window->show();
+        QApplication::processEvents();
+        window->openMenuItemClick();
+        window->editWin()->setFocus();
+        window->activateWindow();
+        QApplication::processEvents();
     }
-    QDir::setCurrent(start.path());
-    // Settings of the session's own: each starts with every option off.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);  // nor any other folder of the user's
-    auto* ui = new bench::QuietUi;
-    ui->file = QString::fromLocal8Bit(file);
-    TTMainForm window(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
-    window.resize(900, 700);
-    window.show();
-    QApplication::processEvents();
-    window.openMenuItemClick();
+    ~Session() {
+        window->document()->setModified(false);
+        window.reset();
+    }
+};
+
+int session(int argc, char** argv, bool on, const char* file, int keyCount) {
+    Session s(argc, argv, on ? systemPath() : QString(), file);
+    TTMainForm& window = *s.window;
     Editor* e = window.editWin();
-    e->setFocus();
-    window.activateWindow();
-    QApplication::processEvents();
     e->setCaretByte(e->lineStartByte(e->lineCount() - 1));  // just before END: the last line
     e->viewport()->repaint();
     int checks = 0;
@@ -172,31 +187,15 @@ int session(int argc, char** argv, bool on, const char* file, int keyCount) {
     std::printf("checks %d\n", checks);
     std::printf("marks %zu\n", window.diagnosticMarks()->count());
     std::printf("keys %zu\n", keys.size());
-    window.document()->setModified(false);
     return 0;
 }
 
 // Types an error at the end of the line before END and takes it back, five
 // times, and tells how long after the last key the mark came and went.
 int latency(int argc, char** argv, const char* system, const char* file) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir start, settings;
-    QFile ini(start.filePath(QStringLiteral("snobol.ini")));
-    if (ini.open(QIODevice::WriteOnly)) ini.write(QByteArray(system) + "\r\n");
-    ini.close();
-    QDir::setCurrent(start.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    auto* ui = new bench::QuietUi;
-    ui->file = QString::fromLocal8Bit(file);
-    TTMainForm window(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
-    window.resize(900, 700);
-    window.show();
-    QApplication::processEvents();
-    window.openMenuItemClick();
+    Session s(argc, argv, QString::fromLocal8Bit(system), file);
+    TTMainForm& window = *s.window;
     Editor* e = window.editWin();
-    e->setFocus();
     turnOn(window, "check", "liveCheckMenuItem");
     const auto marked = [&] { return !e->markerLines(DiagnosticMarks::kErrorMarker).empty(); };
     const auto waitFor = [&](bool wanted) {
@@ -222,20 +221,8 @@ int latency(int argc, char** argv, const char* system, const char* file) {
     std::sort(clear.begin(), clear.end());
     std::printf("mark_ms %.1f\n", mark[mark.size() / 2]);
     std::printf("clear_ms %.1f\n", clear[clear.size() / 2]);
-    window.document()->setModified(false);
     return 0;
 }
-
-struct File {
-    QTemporaryDir dir;
-    std::string path;
-    explicit File(size_t lines) : path(dir.filePath(QStringLiteral("prog.sno")).toStdString()) {
-        const std::string text = bench::generateSnobol(lines) + "END\r\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-};
 
 // A correct program of the given number of lines, LF line breaks.
 struct CorrectProgram {
@@ -281,41 +268,19 @@ void BM_CheckLatency(benchmark::State& state) {
     CorrectProgram*& program = programs[state.range(1)];
     if (!program) program = new CorrectProgram(static_cast<int>(state.range(1)));
     const std::string command = "'" + self + "' --latency '" + system.toStdString() + "' '" + program->path + "'";
-    std::map<std::string, std::vector<double>> runs;
-    for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        char name[64];
-        double value = 0;
-        while (std::fscanf(child, "%63s %lf", name, &value) == 2) runs[name].push_back(value);
-        if (pclose(child) != 0) state.SkipWithError("the session failed");
-    }
-    for (auto& [name, values] : runs) {
-        std::sort(values.begin(), values.end());
-        state.counters[name] = values[values.size() / 2];
-    }
+    bench::runFreshSessions(state, command);
     state.SetLabel(std::string(state.range(0) ? "SPITBOL, " : "CSNOBOL4, ") + std::to_string(state.range(1)) + " lines");
 }
 
 // range(0): lines of the file; range(1): the options on; range(2): keys typed.
 void BM_LiveTyping(benchmark::State& state) {
-    static std::map<int64_t, File*> files;
-    File*& file = files[state.range(0)];
-    if (!file) file = new File(static_cast<size_t>(state.range(0)));
+    static std::map<int64_t, bench::CorpusFile*> files;
+    bench::CorpusFile*& file = files[state.range(0)];
+    if (!file) file = new bench::CorpusFile(static_cast<size_t>(state.range(0)));
     const bool on = state.range(1) != 0;
     const std::string command = "'" + self + "' --session " + (on ? "on" : "off") + " '" + file->path + "' " +
                                 std::to_string(state.range(2));
-    std::map<std::string, std::vector<double>> runs;
-    for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        char name[64];
-        double value = 0;
-        while (std::fscanf(child, "%63s %lf", name, &value) == 2) runs[name].push_back(value);
-        if (pclose(child) != 0) state.SkipWithError("the session failed");
-    }
-    for (auto& [name, values] : runs) {
-        std::sort(values.begin(), values.end());
-        state.counters[name] = values[values.size() / 2];
-    }
+    bench::runFreshSessions(state, command);
     state.SetLabel(std::to_string(state.range(0)) + " lines, options " + (on ? "on" : "off"));
 }
 

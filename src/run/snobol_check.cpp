@@ -16,25 +16,30 @@ SnobolCheck::SnobolCheck(QObject* parent) : QObject(parent), timer_(new QTimer(t
 
 SnobolCheck::~SnobolCheck() {
     stop();
-    if (ending_) {
-        ending_->disconnect(this);
-        ending_->kill();
-        ending_->waitForFinished(1000);
-        delete ending_;
-    }
+    endNow(ending_);
 }
 
-void SnobolCheck::cancel() {
-    if (!process_) return;
+QProcess* SnobolCheck::takeProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     timer_->stop();
+    if (process) process->disconnect(this);
+    return process;
+}
+
+void SnobolCheck::endNow(QProcess* process) {
+    if (!process) return;
     process->disconnect(this);
+    process->kill();
+    process->waitForFinished(1000);
+    delete process;
+}
+
+void SnobolCheck::cancel() {
+    QProcess* process = takeProcess();
+    if (!process) return;
     if (process->state() == QProcess::NotRunning || ending_) {
-        // Already over (or a cancelled one still ending: this one is ended the hard way).
-        process->kill();
-        process->waitForFinished(100);
-        delete process;
+        endNow(process);  // already over, or a cancelled one is still ending: no second one waits
         return;
     }
     ending_ = process;
@@ -47,16 +52,7 @@ void SnobolCheck::cancel() {
     process->kill();
 }
 
-void SnobolCheck::stop() {
-    if (!process_) return;
-    QProcess* process = process_;
-    process_ = nullptr;
-    timer_->stop();
-    process->disconnect(this);
-    process->kill();
-    process->waitForFinished(1000);
-    delete process;
-}
+void SnobolCheck::stop() { endNow(takeProcess()); }
 
 void SnobolCheck::start(const QString& program, const QString& source, const QString& folder) {
     stop();
@@ -103,13 +99,7 @@ void SnobolCheck::readOutput(QProcess::ProcessChannel channel) {
 }
 
 void SnobolCheck::done() {
-    QProcess* process = process_;
-    process_ = nullptr;
-    timer_->stop();
-    if (process) {
-        process->disconnect(this);
-        process->deleteLater();
-    }
+    if (QProcess* process = takeProcess()) process->deleteLater();
     const CheckResult result = result_;
     emit finished(result);
 }

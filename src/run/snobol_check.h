@@ -59,6 +59,10 @@ private:
     void readOutput(QProcess::ProcessChannel channel);
     void done();
     void stop();
+    /// The running check's process, no longer heard; nullptr when none runs.
+    QProcess* takeProcess();
+    /// Kills a process and waits a moment for it to go (not in the normal path).
+    void endNow(QProcess* process);
 
     QProcess* process_ = nullptr;
     QProcess* ending_ = nullptr;  // a cancelled check's process, until it has ended
