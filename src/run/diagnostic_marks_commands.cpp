@@ -21,6 +21,10 @@ constexpr int kStatusMs = 5000;
 
 void TTMainForm::buildDiagnosticMarks() {
     diagnosticMarks_ = new DiagnosticMarks(editWin_);
+    // A check that lists a thousand diagnostics lays them out a hundred at a
+    // turn of the event loop, so that a key typed meanwhile never waits for all.
+    errorListBox_->setLayoutMode(QListView::Batched);
+    errorListBox_->setBatchSize(100);
     // Whatever fills or clears the list: the marks follow once it is done.
     marksTimer_ = new QTimer(this);
     marksTimer_->setSingleShot(true);
