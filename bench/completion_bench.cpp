@@ -14,6 +14,7 @@
 //   travik_bench_completion --session on|off FILE KEYS   one session (used by them);
 //       with TRAVIK_BENCH_DIRTY_ONLY set, only what a key made dirty is painted,
 //       not the whole view
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -37,7 +38,8 @@
 #include "app/main_window.h"
 #include "editor/code_completion.h"
 #include "editor/editor.h"
-#include "editor/program_names_scanner.h"
+#include "editor/completion_names.h"
+#include "fresh_sessions.h"
 #include "snobol_corpus.h"
 #include "window_on_file.h"
 
@@ -75,13 +77,15 @@ int session(int argc, char** argv, bool on, const char* file, int keyCount) {
     e->setCaretByte(e->lineStartByte(e->lineCount() - 1));
     e->viewport()->repaint();
     CodeCompletion* completion = window.completion();
-    completion->setOn(on);
+    if (on && !completion->isOn())
+        if (auto* item = window.findChild<QAction*>(QStringLiteral("completionMenuItem"))) item->trigger();
     if (on) {
-        // The first scan, as a user meets it after opening: typing starts once it is done.
+        // The first reading of the names, as a user meets it after opening: typing starts once it is done.
         // The longest turn of the event loop meanwhile is the longest a key could wait.
-        QSignalSpy scanned(completion->scanner(), &ProgramNamesScanner::scanned);
+        CompletionNames* names = window.completionNames();
+        QSignalSpy scanned(names, &CompletionNames::read);
         const auto start = Clock::now();
-        completion->scanner()->names();  // a small text is scanned here, a large one after a pause
+        names->names();  // a small text is read here, a large one after a pause
         double longest = ms(Clock::now() - start);
         while (scanned.isEmpty() && Clock::now() - start < std::chrono::seconds(60)) {
             const auto turn = Clock::now();
@@ -133,40 +137,17 @@ int session(int argc, char** argv, bool on, const char* file, int keyCount) {
     return 0;
 }
 
-struct File {
-    QTemporaryDir dir;
-    std::string path;
-    explicit File(size_t lines) : path(dir.filePath(QStringLiteral("prog.sno")).toStdString()) {
-        const std::string text = bench::generateSnobol(lines) + "END\r\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-};
-
 std::string self;
 
 // range(0): lines of the file; range(1): completion on; range(2): keys typed.
 void BM_Typing(benchmark::State& state) {
-    static std::map<int64_t, File*> files;
-    File*& file = files[state.range(0)];
-    if (!file) file = new File(static_cast<size_t>(state.range(0)));
+    static std::map<int64_t, bench::CorpusFile*> files;
+    bench::CorpusFile*& file = files[state.range(0)];
+    if (!file) file = new bench::CorpusFile(static_cast<size_t>(state.range(0)));
     const bool on = state.range(1) != 0;
     const std::string command = "'" + self + "' --session " + (on ? "on" : "off") + " '" + file->path + "' " +
                                 std::to_string(state.range(2));
-    std::map<std::string, std::vector<double>> runs;
-    for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        char name[64];
-        double value = 0;
-        while (std::fscanf(child, "%63s %lf", name, &value) == 2) runs[name].push_back(value);
-        if (pclose(child) != 0) state.SkipWithError("the session failed");
-    }
-    // Each counter is the median over the fresh processes.
-    for (auto& [name, values] : runs) {
-        std::sort(values.begin(), values.end());
-        state.counters[name] = values[values.size() / 2];
-    }
+    bench::runFreshSessions(state, command);
     state.SetLabel(std::to_string(state.range(0)) + " lines, completion " + (on ? "on" : "off"));
 }
 

@@ -1,11 +1,13 @@
 // The program model: every fact names the text at its place; a model kept
-// current through edits says what one read afresh says; a reference found at
+// current through edits says what one read afresh says, and so do its names
+// for completion, read block by block; a reference found at
 // any place is the text there; the findings of a program that includes
 // itself stay within its lines.
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "language/completion.h"
 #include "language/program_files.h"
 #include "language/program_model.h"
 
@@ -104,13 +106,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.rows.insert(text.rows.begin() + static_cast<ptrdiff_t>(first), with.begin(), with.end());
         model.replaceLines(first, count, with.size());
         if (script.byte() % 2) {
+            // Now and then a few lines at a time, as a reading spread over turns of the event loop.
+            if (script.byte() % 2) {
+                const size_t step = 1 + script.byte();
+                while (!model.update(text, step)) {
+                }
+            }
             model.update(text);
             FUZZ_CHECK(factsOf(model, text) == factsOf(ProgramModel::of(text.whole()), text));
             FUZZ_CHECK(model.endLine() == ProgramModel::of(text.whole()).endLine());
+            if (script.byte() % 2) model.readNames(text, script.byte());  // some blocks' names, kept through later edits
         }
     }
     model.update(text);
     FUZZ_CHECK(factsOf(model, text) == factsOf(ProgramModel::of(text.whole()), text));
+    while (!model.readNames(text, 1 + script.byte())) {
+    }
+    {
+        const ProgramNames kept = mergeProgramNames(model.names()), whole = scanProgramNames(text.whole());
+        FUZZ_CHECK(kept.names == whole.names && kept.labels == whole.labels);
+        FUZZ_CHECK(kept.functions.size() == whole.functions.size());
+        for (size_t i = 0; i < kept.functions.size() && i < whole.functions.size(); ++i)
+            FUZZ_CHECK(kept.functions[i].name == whole.functions[i].name &&
+                       kept.functions[i].arguments == whole.functions[i].arguments);
+    }
 
     for (int probe = 0; probe < 8; ++probe) {
         const size_t line = script.byte() % text.rows.size();

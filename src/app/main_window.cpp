@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "platform/file_io.h"
 #include "platform/qt_seams.h"
+#include "run/core/line_shift.h"
 
 namespace travik {
 
@@ -34,8 +35,10 @@ TTMainForm::TTMainForm(std::unique_ptr<Ui> ui, std::unique_ptr<Shell> shell, Sou
     buildMenus();
     buildCheck();
     buildNavigation();
+    buildDiagnosticMarks();
     buildLineBreaks();
     buildRunInWindow();
+    buildLiveCheck();
     buildLanguageSupport();
     buildCompletion();
     buildRecovery();

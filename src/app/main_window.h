@@ -19,6 +19,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QAction;
+class QTimer;
 
 namespace travik {
 
@@ -30,6 +31,7 @@ class RecoveryCopies;
 class SyntaxColouring;
 class BracketMatcher;
 class CodeCompletion;
+class CompletionNames;
 struct CheckResult;
 struct CheckReport;
 class ProgramRun;
@@ -41,6 +43,10 @@ class Navigation;
 class Occurrences;
 class ProgramText;
 struct NavigationPlace;
+class LiveCheck;
+struct LiveCheckResult;
+class DiagnosticMarks;
+class LineShift;
 
 class TTMainForm : public QMainWindow {
     Q_OBJECT
@@ -144,12 +150,20 @@ public:
     void errorListBoxActivate(QListWidgetItem* item);
     void gotoLineMenuItemClick();
     SnobolCheck* snobolCheck() const { return check_; }
+    /// Turns Check While Typing on or off and remembers the choice for the next start.
+    void liveCheckClick();
+    LiveCheck* liveCheck() const { return liveCheck_; }
+    /// F8 and Shift+F8: the next and the previous diagnostic marked in the text.
+    void nextDiagnosticClick();
+    void previousDiagnosticClick();
+    DiagnosticMarks* diagnosticMarks() const { return diagnosticMarks_; }
     /// Turns syntax colouring on or off and remembers the choice for the next start.
     void syntaxColouringClick();
     SyntaxColouring* syntaxColouring() const { return colouring_; }
     /// Turns completion and argument hints on or off and remembers the choice.
     void completionClick();
     CodeCompletion* completion() const { return completion_; }
+    CompletionNames* completionNames() const { return completionNames_; }
     PairSplitter* pairSplitter() const { return PairSplitter1; }
 
     // Finding one's way in the program (labels, gotos, functions, includes).
@@ -206,9 +220,19 @@ private:
     void buildRecovery();
     void checkFinished(const CheckResult& result);
     /// Lists what the system reported, and how the check ended when that says more.
-    void listCheckReport(const CheckReport& report, const CheckResult& result);
+    /// source is the program as the list names it, folder where the system ran;
+    /// fromFile: the system read the document's file, with its line breaks.
+    void listCheckReport(const CheckReport& report, const CheckResult& result, const QString& source,
+                         const QString& folder, int timeLimitMs, bool fromFile);
     /// Whether the diagnostics are those of a system that refuses the CR of CR LF line breaks.
-    bool refusesCarriageReturns(const std::vector<Diagnostic>& diagnostics, const QString& folder);
+    bool refusesCarriageReturns(const std::vector<Diagnostic>& diagnostics, const QString& source,
+                                const QString& folder);
+    void buildLiveCheck();
+    void liveCheckFinished(const LiveCheckResult& result);
+    void buildDiagnosticMarks();
+    /// The marks in the text follow what the error list holds.
+    void markListedDiagnostics();
+    void goToDiagnostic(bool forward);
     /// Tells the user why the desktop could not take a file (nothing when empty).
     void showHandOverFailure(const QString& failure);
     /// Writes the editor's lines to a file in the document's line-break style.
@@ -238,6 +262,11 @@ private:
     FindDialog* ReplaceDialog1 = nullptr;
     SnobolCheck* check_ = nullptr;
     QString checkedFile_;  // the source the running check was started on
+    std::unique_ptr<LineShift> checkShift_;  // the edits made while it runs
+    LiveCheck* liveCheck_ = nullptr;
+    QAction* liveCheckAction_ = nullptr;
+    DiagnosticMarks* diagnosticMarks_ = nullptr;
+    QTimer* marksTimer_ = nullptr;  // the marks follow a change of the list once it is made
     SyntaxColouring* colouring_ = nullptr;
     QAction* colouringAction_ = nullptr;
     ProgramRun* programRun_ = nullptr;
@@ -245,6 +274,7 @@ private:
     QString runFile_;  // the source the program in the window runs from
     int runErrorsListed_ = 0;
     CodeCompletion* completion_ = nullptr;
+    CompletionNames* completionNames_ = nullptr;
     QAction* completionAction_ = nullptr;
 
     ProgramText* programText_ = nullptr;

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "editor/editor.h"
-#include "editor/program_names_scanner.h"
 #include "platform/editor_font.h"
 
 namespace travik {
@@ -52,10 +51,13 @@ bool isNameKey(int ch) { return ch > 0 && ch < 128 && isSnobolNameChar(static_ca
 }  // namespace
 
 CodeCompletion::CodeCompletion(Editor* editor)
-    : QObject(editor), editor_(editor), scanner_(new ProgramNamesScanner(editor)),
-      viewport_(editor->viewport()), list_(new QListWidget(viewport_)), hint_(new QLabel(viewport_)) {
+    : QObject(editor), editor_(editor), viewport_(editor->viewport()), list_(new QListWidget(viewport_)),
+      hint_(new QLabel(viewport_)) {
     setObjectName(QStringLiteral("codeCompletion"));
-    names_ = [this] { return scanner_->names(); };
+    names_ = [] {
+        static const auto none = std::make_shared<const ProgramNames>();
+        return none;
+    };
     fontFamily_ = QString::fromLatin1(editorFontFamily());  // the text's face, looked up once
 
     // Neither widget takes the focus: the keys stay with the text.
@@ -102,23 +104,21 @@ CodeCompletion::CodeCompletion(Editor* editor)
 
 void CodeCompletion::setOn(bool on) {
     on_ = on;
-    scanner_->setActive(on && ownNames_);
     if (!on) {
         hideList();
         hideHint();
     }
 }
 
-void CodeCompletion::setNamesSource(NamesSource source) {
-    names_ = std::move(source);
-    ownNames_ = false;
-    scanner_->setActive(false);  // the scanner's names are no longer read
-}
+void CodeCompletion::setNamesSource(NamesSource source) { names_ = std::move(source); }
 
 bool CodeCompletion::hasChoice() const { return list_->isVisible() && list_->currentRow() >= 0; }
 
 CodeCompletion::Statement CodeCompletion::statementBeforeCaret() {
     Statement s;
+    // First: reading the names the first time reads the text, which may move
+    // the editor's gap and with it the view of the statement.
+    const auto names = names_();
     const size_t caret = editor_->caretByte();
     const int line = editor_->lineAt(caret);
     // A statement goes on in lines that start with '+' or '.'.
@@ -132,7 +132,6 @@ CodeCompletion::Statement CodeCompletion::statementBeforeCaret() {
     s.start = editor_->lineStartByte(first);
     if (caret - s.start > kMaxStatement) s.start = editor_->lineStartByte(line);
     s.text = editor_->rangeView(s.start, caret);
-    const auto names = names_();
     s.afterEnd = names->endLine >= 0 && line > names->endLine;
     return s;
 }

@@ -21,7 +21,6 @@ class QListWidget;
 namespace travik {
 
 class Editor;
-class ProgramNamesScanner;
 
 class CodeCompletion : public QObject {
     Q_OBJECT
@@ -31,11 +30,9 @@ public:
     bool isOn() const { return on_; }
     void setOn(bool on);
 
-    /// Where the program's own names come from. By default the scanner below
-    /// reads them from the editor's text.
+    /// Where the program's own names come from (none until it is set).
     using NamesSource = std::function<std::shared_ptr<const ProgramNames>()>;
     void setNamesSource(NamesSource source);
-    ProgramNamesScanner* scanner() const { return scanner_; }
 
     /// Offers what fits the caret (Ctrl+Space): the list, with its first name
     /// chosen, or the one name that fits put in at once; and the argument
@@ -73,14 +70,12 @@ private:
     void refresh();
 
     Editor* editor_;
-    ProgramNamesScanner* scanner_;
     NamesSource names_;
     QWidget* viewport_;
     QListWidget* list_;
     QLabel* hint_;
     QString fontFamily_;
     bool on_ = false;
-    bool ownNames_ = true;  // the names come from the scanner
     bool refreshPending_ = false;
     bool hintAsked_ = false;  // '(' or ',' typed: show the hint if in a call
     size_t wordStart_ = 0;    // the word the list completes

@@ -233,6 +233,20 @@ void Editor::setKeepsStyles(bool on) {
     std::vector<std::pair<intptr_t, intptr_t>> marks;  // line, marker set
     for (auto line = send(SCI_MARKERNEXT, 0, -1); line >= 0; line = send(SCI_MARKERNEXT, line + 1, -1))
         marks.emplace_back(line, send(SCI_MARKERGET, line));
+    // And the runs of the indicators of Travik's own (diagnostics, occurrences), with their values.
+    struct Run {
+        int indicator;
+        intptr_t start, end, value;
+    };
+    std::vector<Run> runs;
+    const intptr_t textLength = send(SCI_GETLENGTH);
+    for (int indicator = INDIC_CONTAINER; indicator <= INDIC_MAX; ++indicator)
+        for (intptr_t at = 0; at < textLength;) {
+            const intptr_t end = send(SCI_INDICATOREND, indicator, at);
+            if (const intptr_t value = send(SCI_INDICATORVALUEAT, indicator, at)) runs.push_back({indicator, at, end, value});
+            if (end <= at) break;
+            at = end;
+        }
     const intptr_t anchor = send(SCI_GETANCHOR), caret = send(SCI_GETCURRENTPOS);
     const intptr_t firstLine = send(SCI_GETFIRSTVISIBLELINE), xOffset = send(SCI_GETXOFFSET);
     // Through a loader, as Open does: the text goes in without edits or notices.
@@ -259,6 +273,11 @@ void Editor::setKeepsStyles(bool on) {
     for (const auto& [line, set] : marks) {
         send(SCI_MARKERADDSET, line, set);
         if (set & kBookmarkMask) mayHaveBookmarks_ = true;
+    }
+    for (const Run& r : runs) {
+        send(SCI_SETINDICATORCURRENT, r.indicator);
+        send(SCI_SETINDICATORVALUE, static_cast<uintptr_t>(r.value));
+        send(SCI_INDICATORFILLRANGE, r.start, r.end - r.start);
     }
     changeMarksChanged();
     send(SCI_SETMODEVENTMASK, mask);

@@ -173,6 +173,8 @@ protected:
     bool canStore(const QString& text) const;
 
 private:
+    friend class DiagnosticMarks;  // its markers and indicators, through send()
+
     // QScintilla's interface that would bypass this adapter.
     using QsciScintillaBase::SendScintilla;
     using QsciScintillaBase::SendScintillaPtrResult;

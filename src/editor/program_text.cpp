@@ -43,6 +43,20 @@ const ProgramModel& ProgramText::model() {
 
 ProgramModel::Text& ProgramText::text() { return *text_; }
 
+bool ProgramText::readNames(size_t maxLines) {
+    if (!active_) {
+        active_ = true;
+        model_.reset(text_->lineCount());
+    }
+    return model_.update(*text_, maxLines) && model_.readNames(*text_, maxLines);
+}
+
+std::vector<std::shared_ptr<const ProgramNames>> ProgramText::namesWithout(size_t position) {
+    model();
+    const int line = editor_->lineAt(position);
+    return model_.namesWithout(*text_, static_cast<size_t>(line), position - editor_->lineStartByte(line));
+}
+
 ProgramModel::Reference ProgramText::referenceAt(size_t position) {
     const ProgramModel& m = model();
     const int line = static_cast<int>(editor_->lineAt(position));

@@ -27,6 +27,12 @@ public:
     ProgramModel::Reference referenceAt(size_t position);
     /// Whether the model is kept (something asked for it since the last load).
     bool isActive() const { return active_; }
+    /// Reads about maxLines more lines, first of the model, then of its
+    /// blocks' names for completion; true once both are complete.
+    bool readNames(size_t maxLines = ProgramModel::npos);
+    /// Those names, block by block, with the word that holds or touches byte
+    /// position left out (the word being typed).
+    std::vector<std::shared_ptr<const ProgramNames>> namesWithout(size_t position);
 
 private:
     class EditorText;

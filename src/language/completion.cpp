@@ -296,6 +296,22 @@ ProgramNames scanProgramNames(std::string_view text, size_t skipAt) {
     return out;
 }
 
+ProgramNames mergeProgramNames(const std::vector<std::shared_ptr<const ProgramNames>>& parts) {
+    ProgramNames out;
+    // Each spelling is copied once, however many parts use it.
+    std::unordered_set<std::string_view> names, labels;
+    for (const auto& part : parts) {
+        if (!part) continue;
+        names.insert(part->names.begin(), part->names.end());
+        labels.insert(part->labels.begin(), part->labels.end());
+        out.functions.insert(out.functions.end(), part->functions.begin(), part->functions.end());
+    }
+    out.names.assign(names.begin(), names.end());
+    out.labels.assign(labels.begin(), labels.end());
+    sortForCompletion(out);
+    return out;
+}
+
 void sortForCompletion(ProgramNames& names) {
     for (std::vector<std::string>* list : {&names.names, &names.labels}) {
         std::sort(list->begin(), list->end(), lessNoCase);

@@ -2,11 +2,13 @@
 // caret asks for (a name, a keyword after '&', a label in a goto field), the
 // names that fit what has been typed, and the argument list of the function
 // whose call the caret is in. The program's own names come in a ProgramNames,
-// which scanProgramNames fills from the text with the lexer.
+// which scanProgramNames fills from the text with the lexer (the program
+// model keeps one per block of lines, and mergeProgramNames joins them).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,11 @@ void sortForCompletion(ProgramNames& names);
 /// LF, LF or CR), up to its END line. An identifier that holds or touches
 /// byte skipAt is left out: it is the word being typed.
 ProgramNames scanProgramNames(std::string_view text, size_t skipAt = std::string_view::npos);
+
+/// The names of several parts of a program (blocks of its text, the files it
+/// includes) as one: each spelling once, sorted for completion, the
+/// prototypes in the order of the parts. Its endLine is -1: the caller knows it.
+ProgramNames mergeProgramNames(const std::vector<std::shared_ptr<const ProgramNames>>& parts);
 
 enum class CompletionKind : uint8_t {
     None,     ///< nothing to offer: a comment, a string, a label being written, ...

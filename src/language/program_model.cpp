@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "language/completion.h"
+
 namespace travik {
 
 namespace {
@@ -312,12 +314,60 @@ private:
 
 }  // namespace
 
-ProgramModel ProgramModel::of(std::string_view text) {
+ProgramModel ProgramModel::of(std::string_view text, bool withNames) {
     StringText source(text);
     ProgramModel model;
     model.reset(source.lineCount());
     model.update(source);
+    if (withNames) model.readNames(source);
     return model;
+}
+
+std::shared_ptr<const ProgramNames> ProgramModel::blockNames(Text& text, size_t b, size_t start, size_t skipAt) const {
+    // Data after END names nothing. A block begins a statement, so the
+    // lexer starts afresh there.
+    if (blocks_[b].startAfterEnd) {
+        static const auto none = std::make_shared<const ProgramNames>();
+        return none;
+    }
+    return std::make_shared<const ProgramNames>(scanProgramNames(text.lines(start, start + blocks_[b].lines), skipAt));
+}
+
+bool ProgramModel::readNames(Text& text, size_t maxLines) {
+    size_t start = 0, read = 0;
+    for (size_t b = 0; b < blocks_.size(); start += blocks_[b++].lines) {
+        if (blocks_[b].completion) continue;
+        if (read > 0 && read >= maxLines) return false;
+        blocks_[b].completion = blockNames(text, b, start, std::string_view::npos);
+        read += blocks_[b].lines;
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<const ProgramNames>> ProgramModel::names() const {
+    std::vector<std::shared_ptr<const ProgramNames>> out;
+    out.reserve(blocks_.size());
+    for (const Block& b : blocks_)
+        if (b.completion) out.push_back(b.completion);
+    return out;
+}
+
+std::vector<std::shared_ptr<const ProgramNames>> ProgramModel::namesWithout(Text& text, size_t line, size_t column) const {
+    std::vector<std::shared_ptr<const ProgramNames>> out;
+    out.reserve(blocks_.size());
+    size_t start = 0;
+    for (size_t b = 0; b < blocks_.size(); start += blocks_[b++].lines) {
+        if (line >= start && line < start + blocks_[b].lines) {
+            // The offset of the place in the block's text.
+            const std::string_view view = text.lines(start, line + 1);
+            size_t at = 0;
+            for (size_t l = start; l < line; ++l) nextLine(view, at);
+            out.push_back(blockNames(text, b, start, std::min(at, view.size()) + column));
+        } else if (blocks_[b].completion) {
+            out.push_back(blocks_[b].completion);
+        }
+    }
+    return out;
 }
 
 void ProgramModel::reset(size_t lineCount) {
@@ -361,6 +411,7 @@ void ProgramModel::replaceLines(size_t first, size_t oldCount, size_t newCount) 
     b.dirty = true;
     b.facts.clear();
     b.names.clear();
+    b.completion.reset();
     blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(bi) + 1, blocks_.begin() + static_cast<ptrdiff_t>(bj) + 1);
     lines_ = lines_ - oldCount + newCount;
     size_t dirty = bi;
@@ -374,16 +425,20 @@ void ProgramModel::replaceLines(size_t first, size_t oldCount, size_t newCount) 
     hintStart_ = start;
 }
 
-void ProgramModel::update(Text& text) {
+void ProgramModel::update(Text& text) { update(text, npos); }
+
+bool ProgramModel::update(Text& text, size_t maxLines) {
     if (text.lineCount() != lines_) reset(text.lineCount());
-    if (firstDirty_ == kNone) return;
+    if (firstDirty_ == kNone) return true;
     const size_t first = std::min(firstDirty_, blocks_.size());
     size_t start = 0;
     for (size_t i = 0; i < first; ++i) start += blocks_[i].lines;
     bool afterEnd = first > 0 && blocks_[first - 1].endAfterEnd;
     std::vector<Block> tail;
+    size_t read = 0;           // lines read so far
+    size_t stoppedAt = kNone;  // the index in tail of the block left to read, when the lines ran out
     for (size_t j = first; j < blocks_.size();) {
-        if (!blocks_[j].dirty && blocks_[j].startAfterEnd == afterEnd) {
+        if (stoppedAt != kNone || (!blocks_[j].dirty && blocks_[j].startAfterEnd == afterEnd)) {
             afterEnd = blocks_[j].endAfterEnd;
             start += blocks_[j].lines;
             tail.push_back(std::move(blocks_[j++]));
@@ -412,23 +467,39 @@ void ProgramModel::update(Text& text) {
                 current = Block();
                 current.startAfterEnd = scanner.state.afterEnd;
                 blockStart = i;
+                if (read + i >= maxLines) {
+                    // Enough for now: the rest of the run is one block still to read.
+                    current.lines = runLines - i;
+                    stoppedAt = tail.size();
+                    tail.push_back(std::move(current));
+                    blockStart = runLines;
+                    break;
+                }
             }
             scanner.feed(i - blockStart, line);
         }
-        scanner.finish();
-        scanner.takeInto(current);
-        current.lines = runLines - blockStart;
-        current.endAfterEnd = scanner.state.afterEnd;
-        current.dirty = false;
-        if (current.lines > 0) tail.push_back(std::move(current));
-        afterEnd = scanner.state.afterEnd;
+        if (blockStart < runLines) {
+            scanner.finish();
+            scanner.takeInto(current);
+            current.lines = runLines - blockStart;
+            current.endAfterEnd = scanner.state.afterEnd;
+            current.dirty = false;
+            if (current.lines > 0) tail.push_back(std::move(current));
+        }
+        afterEnd = stoppedAt != kNone ? tail[stoppedAt].startAfterEnd : scanner.state.afterEnd;
+        read += runLines;
         start += runLines;
         j = k;
     }
     blocks_.resize(first);
     for (Block& b : tail) blocks_.push_back(std::move(b));
-    firstDirty_ = kNone;
     hintBlock_ = kNone;
+    if (stoppedAt != kNone) {
+        firstDirty_ = first + stoppedAt;
+        return false;
+    }
+    firstDirty_ = kNone;
+    return true;
 }
 
 size_t ProgramModel::endLine() const {

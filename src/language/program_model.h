@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "language/snobol_lexer.h"
 
 namespace travik {
+
+struct ProgramNames;
 
 /// What a fact names.
 enum class FactKind : uint8_t {
@@ -56,9 +59,10 @@ public:
         virtual std::string_view lines(size_t first, size_t end) = 0;
     };
 
-    /// A model of no text, or of a whole text read at once.
+    /// A model of no text, or of a whole text read at once (with the names
+    /// for completion too, when asked).
     ProgramModel() = default;
-    static ProgramModel of(std::string_view text);
+    static ProgramModel of(std::string_view text, bool withNames = false);
 
     /// Every line is new: nothing is known until the next update.
     void reset(size_t lineCount);
@@ -68,6 +72,9 @@ public:
     /// whose reading depends on them), or everything when the text holds
     /// another number of lines than the model was told of.
     void update(Text& text);
+    /// The same, stopping where a block ends once some maxLines lines are
+    /// read: true when the model is up to date.
+    bool update(Text& text, size_t maxLines);
     bool upToDate() const { return firstDirty_ == kNone; }
 
     size_t lineCount() const { return lines_; }
@@ -106,6 +113,18 @@ public:
     /// Call after update.
     SnobolLineState stateAt(Text& text, size_t line) const;
 
+    /// The program's own names for completion are kept per block too, and
+    /// read only when asked for: this reads those of the blocks that lack
+    /// them (edited since), about maxLines lines of them at a time (a block
+    /// at least). True when every block has its names. Call after update.
+    bool readNames(Text& text, size_t maxLines = npos);
+    /// The names of each block that has them, in the order of the text (see
+    /// scanProgramNames; mergeProgramNames makes one list of them).
+    std::vector<std::shared_ptr<const ProgramNames>> names() const;
+    /// The same, with the block holding line read again and the name that
+    /// holds or touches column left out: the word being typed there.
+    std::vector<std::shared_ptr<const ProgramNames>> namesWithout(Text& text, size_t line, size_t column) const;
+
     static constexpr size_t npos = static_cast<size_t>(-1);
 
 private:
@@ -124,7 +143,10 @@ private:
         size_t endLine = kNone;  // from the block's first line
         std::vector<StoredFact> facts;
         std::string names;
+        std::shared_ptr<const ProgramNames> completion;  // read when asked for
     };
+    /// A block's names: [start, start + lines) read with the lexer afresh.
+    std::shared_ptr<const ProgramNames> blockNames(Text& text, size_t b, size_t start, size_t skipAt) const;
     friend class BlockScanner;
 
     /// Where the block holding line is: its index, and its first line.

@@ -59,7 +59,8 @@ const ProgramModel* IncludeFiles::read(const std::string& includer, const std::s
     if (!kept || !stamp || kept->stamp != stamp) {
         try {
             const FileBytes bytes = readFileBytes(canonical);
-            kept = std::make_unique<Kept>(Kept{stamp, ProgramModel::of(bytes.view())});
+            // With its names for completion: the bytes are not kept.
+            kept = std::make_unique<Kept>(Kept{stamp, ProgramModel::of(bytes.view(), true)});
         } catch (const FileError&) {
             kept_.erase(canonical);
             return nullptr;  // a file that cannot be read is not there for the system either

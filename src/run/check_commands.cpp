@@ -6,8 +6,10 @@
 
 #include "app/main_window.h"
 #include "app/pair_splitter.h"
+#include "editor/diagnostic_marks.h"
 #include "editor/editor.h"
 #include "run/core/diagnostics.h"
+#include "run/core/line_shift.h"
 #include "run/error_list.h"
 #include "run/snobol_check.h"
 
@@ -41,6 +43,11 @@ void addLines(QListWidget* list, const std::vector<std::string>& lines) {
 
 void TTMainForm::buildCheck() {
     check_ = new SnobolCheck(this);
+    // Typing on while the system compiles moves the lines it will name.
+    checkShift_ = std::make_unique<LineShift>();
+    connect(editWin_, &Editor::replaced, this, [this](size_t, size_t, size_t, size_t first, size_t oldLines, size_t newLines) {
+        if (check_->isRunning()) checkShift_->replaced(first, oldLines, newLines);
+    });
     connect(check_, &SnobolCheck::finished, this,
             [this](const CheckResult& result) { guarded([&] { checkFinished(result); }); });
     // Enter on an item and a double click both activate it.
@@ -53,6 +60,7 @@ void TTMainForm::checkProgramClick() {
     errorListBox_->clear();
     if (!saveToCurrentFile()) return;
     checkedFile_ = currentFile();
+    checkShift_->clear();
     check_->start(snobolSystem_, currentFile(), document_->folder());
 }
 
@@ -65,10 +73,18 @@ void TTMainForm::checkFinished(const CheckResult& result) {
                                    .arg(snobolSystem_, result.startFailure));
         return;
     }
-    const CheckReport report = readCheckOutput(bytesOf(result.output), bytesOf(result.errorOutput));
-    listCheckReport(report, result);
+    CheckReport report = readCheckOutput(bytesOf(result.output), bytesOf(result.errorOutput));
+    const QString folder = QFileInfo(checkedFile_).absolutePath();
+    if (!checkShift_->empty())
+        for (Diagnostic& d : report.diagnostics)
+            if (d.line > 0 && isSource(fromBytes(d.file), checkedFile_, folder))
+                d.line = static_cast<int>(checkShift_->map(static_cast<size_t>(d.line - 1))) + 1;
+    checkShift_->clear();
+    listCheckReport(report, result, checkedFile_, folder, check_->timeLimit(), true);
     addProgramFindings();  // Travik's own, after the system's
     if (errorListBox_->count() == 0) errorListBox_->addItem(QStringLiteral("Check Program found no errors."));
+
+    markListedDiagnostics();
 
     const int row = std::max(errorListBox_->sizeHintForRow(0), errorListBox_->fontMetrics().height());
     PairSplitter1->showLowerSide(kShownRows * row + 2 * errorListBox_->frameWidth());
@@ -76,17 +92,17 @@ void TTMainForm::checkFinished(const CheckResult& result) {
     if (!report.diagnostics.empty()) errorListBox_->setFocus();
 }
 
-void TTMainForm::listCheckReport(const CheckReport& report, const CheckResult& result) {
-    const QString folder = QFileInfo(checkedFile_).absolutePath();
+void TTMainForm::listCheckReport(const CheckReport& report, const CheckResult& result, const QString& source,
+                                 const QString& folder, int timeLimitMs, bool fromFile) {
     const std::vector<Diagnostic>& diagnostics = report.diagnostics;
     for (size_t i = 0; i < std::min(diagnostics.size(), kMaxListed); ++i)
-        addDiagnostic(errorListBox_, diagnostics[i], checkedFile_, folder);
+        addDiagnostic(errorListBox_, diagnostics[i], source, folder);
     if (diagnostics.size() > kMaxListed)
         errorListBox_->addItem(QStringLiteral("(%1 more errors are not listed.)").arg(diagnostics.size() - kMaxListed));
     if (!diagnostics.empty()) {
         // Errors the system names no place for ("No END statement found").
         addLines(errorListBox_, report.messages);
-        if (document_->lineBreak() == LineBreak::CrLf && refusesCarriageReturns(diagnostics, folder))
+        if (fromFile && document_->lineBreak() == LineBreak::CrLf && refusesCarriageReturns(diagnostics, source, folder))
             errorListBox_->insertItem(0, QStringLiteral("The Snobol system does not accept CR LF line breaks: "
                                                         "choose Edit > Line Breaks > Convert to LF, then check again."));
     } else if (result.exitCode != 0 && !result.timedOut) {
@@ -104,13 +120,14 @@ void TTMainForm::listCheckReport(const CheckReport& report, const CheckResult& r
         errorListBox_->addItem(QStringLiteral("(%1 more bytes of output were not read.)").arg(result.droppedBytes));
     if (result.timedOut)
         errorListBox_->addItem(QStringLiteral("The check was stopped after %1 seconds: the Snobol system did not finish.")
-                                   .arg(check_->timeLimit() / 1000.0));
+                                   .arg(timeLimitMs / 1000.0));
 }
 
-bool TTMainForm::refusesCarriageReturns(const std::vector<Diagnostic>& diagnostics, const QString& folder) {
+bool TTMainForm::refusesCarriageReturns(const std::vector<Diagnostic>& diagnostics, const QString& source,
+                                        const QString& folder) {
     std::vector<Diagnostic> inSource;
     for (const Diagnostic& d : diagnostics)
-        if (isSource(fromBytes(d.file), checkedFile_, folder)) inSource.push_back(d);
+        if (isSource(fromBytes(d.file), source, folder)) inSource.push_back(d);
     const int lines = editWin_->lineCount();
     return complainsOfCarriageReturns(inSource, [&](int line) -> long {
         if (line < 1 || line > lines) return -1;
@@ -127,7 +144,10 @@ void TTMainForm::errorListBoxActivate(QListWidgetItem* item) {
         return;
     }
     const int lines = editWin_->lineCount();
-    const int line = std::min(item->data(LineRole).toInt(), std::max(1, lines)) - 1;
+    int line = std::min(item->data(LineRole).toInt(), std::max(1, lines)) - 1;
+    // Where its mark has moved to, when edits moved it.
+    if (const std::optional<int> marked = diagnosticMarks_->lineOf(errorListBox_->row(item)))
+        line = std::min(*marked, std::max(1, lines) - 1);
     const size_t start = editWin_->lineStartByte(line), end = editWin_->lineEndByte(line);
     const int column = item->data(ColumnRole).toInt();
     const size_t from = editWin_->caretByte();

@@ -32,6 +32,7 @@ QListWidgetItem* addDiagnostic(QListWidget* list, const Diagnostic& d, const QSt
     auto* item = new QListWidgetItem(QStringLiteral("%1: %2").arg(place, fromBytes(d.message)), list);
     item->setData(LineRole, d.line);
     item->setData(ColumnRole, d.column);
+    item->setData(MessageRole, fromBytes(d.message));
     if (!here) item->setData(OtherFileRole, file);
     return item;
 }

@@ -19,6 +19,8 @@ enum Role {
     LineRole = Qt::UserRole,  ///< 1-based line (int); absent on items that name no place
     ColumnRole,               ///< 1-based column, 0 when not given (int)
     OtherFileRole,            ///< the file named, when it is not the program (QString)
+    MessageRole,              ///< the diagnostic's message without its place (QString)
+    LiveRole,                 ///< set on what Check While Typing listed (bool)
 };
 
 /// Whether a file a diagnostic names is the program source (named as given,

@@ -14,18 +14,45 @@ SnobolCheck::SnobolCheck(QObject* parent) : QObject(parent), timer_(new QTimer(t
     });
 }
 
-SnobolCheck::~SnobolCheck() { stop(); }
+SnobolCheck::~SnobolCheck() {
+    stop();
+    endNow(ending_);
+}
 
-void SnobolCheck::stop() {
-    if (!process_) return;
+QProcess* SnobolCheck::takeProcess() {
     QProcess* process = process_;
     process_ = nullptr;
     timer_->stop();
+    if (process) process->disconnect(this);
+    return process;
+}
+
+void SnobolCheck::endNow(QProcess* process) {
+    if (!process) return;
     process->disconnect(this);
     process->kill();
     process->waitForFinished(1000);
     delete process;
 }
+
+void SnobolCheck::cancel() {
+    QProcess* process = takeProcess();
+    if (!process) return;
+    if (process->state() == QProcess::NotRunning || ending_) {
+        endNow(process);  // already over, or a cancelled one is still ending: no second one waits
+        return;
+    }
+    ending_ = process;
+    connect(process, &QProcess::finished, this, [this, process] {
+        process->disconnect(this);
+        process->deleteLater();
+        if (ending_ == process) ending_ = nullptr;
+        emit idle();
+    });
+    process->kill();
+}
+
+void SnobolCheck::stop() { endNow(takeProcess()); }
 
 void SnobolCheck::start(const QString& program, const QString& source, const QString& folder) {
     stop();
@@ -72,13 +99,7 @@ void SnobolCheck::readOutput(QProcess::ProcessChannel channel) {
 }
 
 void SnobolCheck::done() {
-    QProcess* process = process_;
-    process_ = nullptr;
-    timer_->stop();
-    if (process) {
-        process->disconnect(this);
-        process->deleteLater();
-    }
+    if (QProcess* process = takeProcess()) process->deleteLater();
     const CheckResult result = result_;
     emit finished(result);
 }

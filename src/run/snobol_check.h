@@ -44,16 +44,28 @@ public:
     /// also when the program cannot be started.
     void start(const QString& program, const QString& source, const QString& folder);
     bool isRunning() const { return process_ != nullptr; }
+    /// Ends a running check without waiting for it to go: no finished()
+    /// follows, and idle() comes once its process has ended.
+    void cancel();
+    /// Whether no process of a check, running or cancelled, is left.
+    bool isIdle() const { return !process_ && !ending_; }
 
 signals:
     void finished(const travik::CheckResult& result);
+    /// The process of a cancelled check has ended.
+    void idle();
 
 private:
     void readOutput(QProcess::ProcessChannel channel);
     void done();
     void stop();
+    /// The running check's process, no longer heard; nullptr when none runs.
+    QProcess* takeProcess();
+    /// Kills a process and waits a moment for it to go (not in the normal path).
+    void endNow(QProcess* process);
 
     QProcess* process_ = nullptr;
+    QProcess* ending_ = nullptr;  // a cancelled check's process, until it has ended
     QTimer* timer_ = nullptr;
     CheckResult result_;
     int timeLimitMs_ = kDefaultTimeLimitMs;

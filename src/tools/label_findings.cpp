@@ -43,6 +43,7 @@ void TTMainForm::findUndefinedLabelsClick() {
                                    ? QStringLiteral("Find Undefined Labels found nothing to report.")
                                    : QStringLiteral("The program has no END statement: its gotos were not judged."));
     }
+    markListedDiagnostics();
     const int row = std::max(errorListBox_->sizeHintForRow(0), errorListBox_->fontMetrics().height());
     PairSplitter1->showLowerSide(kShownRows * row + 2 * errorListBox_->frameWidth());
     errorListBox_->setCurrentRow(0);

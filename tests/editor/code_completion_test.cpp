@@ -11,7 +11,7 @@
 
 #include "editor/code_completion.h"
 #include "editor/editor.h"
-#include "editor/program_names_scanner.h"
+#include "editor/completion_names.h"
 #include "fake_seams.h"
 
 using namespace travik;
@@ -198,7 +198,7 @@ TEST(CodeCompletion, OffersWhatTheCaretIsAt) {
 
 TEST(CodeCompletion, NamesTypedSinceAreOfferedAfterAPause) {
     Completing w;
-    QSignalSpy scanned(w.c->scanner(), &ProgramNamesScanner::scanned);
+    QSignalSpy scanned(w.h.window->completionNames(), &CompletionNames::read);
     w.type("WORDCOUNT = 1");
     w.key(Qt::Key_Return);
     ASSERT_TRUE(scanned.wait(5000));
@@ -269,8 +269,8 @@ TEST(CodeCompletion, TurningItOffHidesEverything) {
     EXPECT_NE(QApplication::focusWidget(), w.e);
 }
 
-TEST(CodeCompletion, ALargeProgramIsScannedOnAThreadAfterThePause) {
-    // More than the scanner reads at once: copied a slice at a time, scanned on a thread.
+TEST(CodeCompletion, ALargeProgramsNamesAreReadASliceAtATimeAfterThePause) {
+    // More than is read at once: after a pause, a slice at a time, each in a turn of the event loop.
     std::string text;
     char line[64];
     for (int i = 0; i < 80000; ++i) {
@@ -278,32 +278,49 @@ TEST(CodeCompletion, ALargeProgramIsScannedOnAThreadAfterThePause) {
         text += line;
     }
     text += "END\n";
-    ASSERT_GT(text.size(), ProgramNamesScanner::kCopySliceBytes + ProgramNamesScanner::kScanInPlaceBytes);
+    ASSERT_GT(text.size(), CompletionNames::kReadAtOnceBytes);
     ShownWindow w(QStringLiteral("big.sno"), text);
     QSettings().clear();
     CodeCompletion* c = w.h.window->completion();
     if (!c->isOn()) w.h.window->findChild<QAction*>("completionMenuItem")->trigger();
-    ProgramNamesScanner* scanner = c->scanner();
-    QSignalSpy scanned(scanner, &ProgramNamesScanner::scanned);
+    CompletionNames* names = w.h.window->completionNames();
+    QSignalSpy read(names, &CompletionNames::read);
     w.e->setCaretByte(w.e->lineEndByte(79999));  // the last statement
-    EXPECT_TRUE(scanner->names()->names.empty());  // nothing is scanned yet
-    // The copy begins after a pause; typing meanwhile drops it, and it is
-    // made again after the next pause.
+    EXPECT_TRUE(names->names()->names.empty());  // nothing is read yet
+    // Typing while the slices are read: what is typed is among the names read.
     bool typed = false;
-    QObject::connect(scanner, &ProgramNamesScanner::copyBegun, w.e, [&] {
+    QObject::connect(names, &CompletionNames::readingBegun, w.e, [&] {
         if (typed) return;
         typed = true;
         QTest::keyClick(w.e, Qt::Key_Return);
         QTest::keyClicks(w.e, "ZNEW = 1");
         QTest::keyClick(w.e, Qt::Key_Return);
+        EXPECT_TRUE(names->isReading());
     });
-    ASSERT_TRUE(scanned.wait(20000));
+    ASSERT_TRUE(read.wait(20000));
     EXPECT_TRUE(typed);
-    const auto names = scanner->names();
-    EXPECT_EQ(names->labels.size(), 80000u);
-    EXPECT_EQ(std::count(names->names.begin(), names->names.end(), "ZNEW"), 1);
-    EXPECT_EQ(names->endLine, 80002);
-    EXPECT_EQ(scanned.count(), 1);  // one scan: the dropped copy was never scanned
+    const auto found = names->names();
+    EXPECT_EQ(found->labels.size(), 80000u);
+    EXPECT_EQ(std::count(found->names.begin(), found->names.end(), "ZNEW"), 1);
+    EXPECT_EQ(found->endLine, 80002);
+    EXPECT_EQ(read.count(), 1);
+}
+
+TEST(CodeCompletion, TheIncludedFilesNamesAreOfferedToo) {
+    ShownWindow w(QStringLiteral("main.sno"), "-INCLUDE 'lib.inc'\n        X = 1\nEND\n");
+    w.h.writeFile("lib.inc", "        DEFINE('LIBFN(FIRST,SECOND)')\n        LIBCOUNT = 0\n");
+    QSettings().clear();
+    CodeCompletion* c = w.h.window->completion();
+    if (!c->isOn()) w.h.window->findChild<QAction*>("completionMenuItem")->trigger();
+    w.e->setCaretByte(w.e->lineEndByte(1));
+    QTest::keyClick(w.e, Qt::Key_Return);
+    QTest::keyClicks(w.e, "Y = LIB");
+    settle();
+    EXPECT_EQ(listed(c), (std::vector<QString>{"LIBCOUNT", "LIBFN"}));
+    QTest::keyClick(w.e, Qt::Key_Escape);
+    QTest::keyClicks(w.e, "FN(1, ");
+    settle();
+    EXPECT_TRUE(c->hint()->text().contains("LIBFN(FIRST, <b><u>SECOND</u></b>)")) << c->hint()->text().toStdString();
 }
 
 TEST(CodeCompletion, NamesCanComeFromElsewhere) {
@@ -325,7 +342,4 @@ TEST(CodeCompletion, NamesCanComeFromElsewhere) {
     w.type("1)) :(MODE");
     EXPECT_EQ(listed(w.c), std::vector<QString>{"MODELLABEL"});
     EXPECT_GT(asked, 0);
-    // The editor's own scan no longer runs.
-    QSignalSpy scanned(w.c->scanner(), &ProgramNamesScanner::scanned);
-    EXPECT_FALSE(scanned.wait(800));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "language/completion.h"
 #include "language/program_model.h"
 
 using namespace travik;
@@ -32,6 +33,27 @@ std::vector<std::string> facts(const ProgramModel& m) {
                       std::to_string(f.column + 1) + " " + std::string(f.name));
     });
     return out;
+}
+
+// Names, labels and prototypes of a ProgramNames, one string each, to compare.
+std::vector<std::string> listed(const ProgramNames& p) {
+    std::vector<std::string> out;
+    for (const std::string& n : p.names) out.push_back("name " + n);
+    for (const std::string& l : p.labels) out.push_back("label " + l);
+    for (const FunctionPrototype& f : p.functions) {
+        std::string row = (f.dataType ? "data " : "function ") + f.name + "(";
+        for (const std::string& a : f.arguments) row += a + ",";
+        out.push_back(row + ")");
+    }
+    return out;
+}
+
+// What the model's names say, read where they are missing (in small steps).
+std::vector<std::string> modelNames(ProgramModel& m, ProgramModel::Text& text) {
+    int steps = 0;
+    while (!m.readNames(text, 300)) ++steps;
+    EXPECT_LT(static_cast<size_t>(steps), m.blockCount() + 1);
+    return listed(mergeProgramNames(m.names()));
 }
 
 // A text held as lines, edited as the editor is: lines replaced by others.
@@ -146,9 +168,14 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
     text.rows.push_back("AFTER :(X)");
     ProgramModel m;
     m.reset(text.lineCount());
-    m.update(text);
+    // Read a few hundred lines at a time, as a reading spread over turns of the event loop does.
+    int turns = 1;
+    while (!m.update(text, 300)) ++turns;
+    EXPECT_GT(turns, 5);
     ASSERT_EQ(facts(m), facts(ProgramModel::of(text.whole())));
     EXPECT_GT(m.blockCount(), 5u);
+    // The names for completion, read block by block, are those of the whole text.
+    ASSERT_EQ(modelNames(m, text), listed(scanProgramNames(text.whole())));
 
     struct Edit {
         size_t first, count;
@@ -168,9 +195,14 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
     for (const Edit& e : edits) {
         text.replace(m, e.first, e.count, e.with);
         EXPECT_FALSE(m.upToDate());
+        if (e.count > 100) {
+            while (!m.update(text, 100)) {
+            }
+        }
         m.update(text);
         ASSERT_EQ(facts(m), facts(ProgramModel::of(text.whole()))) << "after an edit at line " << e.first;
         EXPECT_EQ(m.endLine(), ProgramModel::of(text.whole()).endLine());
+        ASSERT_EQ(modelNames(m, text), listed(scanProgramNames(text.whole()))) << "after an edit at line " << e.first;
     }
     // Typing: one character at a time, anywhere.
     for (int i = 0; i < 300; ++i) {
@@ -183,12 +215,32 @@ TEST(ProgramModel, EditsReadOnlyWhatChangedAndAgreeWithAFreshReading) {
         if (i % 7 == 0) {
             m.update(text);
             ASSERT_EQ(facts(m), facts(ProgramModel::of(text.whole()))) << "after typing at line " << line;
+            if (i % 21 == 0) {
+                ASSERT_EQ(modelNames(m, text), listed(scanProgramNames(text.whole()))) << "after typing at line " << line;
+            }
         }
     }
     // A text that is not the one the model was told of is read again whole.
     text.rows.push_back("EXTRA :(X)");
     m.update(text);
     EXPECT_EQ(facts(m), facts(ProgramModel::of(text.whole())));
+}
+
+TEST(ProgramModel, TheWordBeingTypedIsNoNameOfTheProgram) {
+    LinesText text;
+    text.rows = {"        COUNTER = 1", "        TOTAL = TOT", "        N = COUNT", "END", "DATA LINE"};
+    ProgramModel m;
+    m.reset(text.lineCount());
+    m.update(text);
+    EXPECT_TRUE(m.readNames(text));
+    const auto without = [&](size_t line, size_t column) {
+        return mergeProgramNames(m.namesWithout(text, line, column)).names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(without(2, 17), Names({"COUNTER", "N", "TOT", "TOTAL"}));  // COUNT, being typed
+    EXPECT_EQ(without(1, 19), Names({"COUNT", "COUNTER", "N", "TOTAL"}));
+    EXPECT_EQ(without(1, 8), Names({"COUNT", "COUNTER", "N", "TOT"}));  // the caret before a name touches it too
+    EXPECT_EQ(mergeProgramNames(m.names()).names, Names({"COUNT", "COUNTER", "N", "TOT", "TOTAL"}));
 }
 
 TEST(ProgramModel, ReferenceAtAPlace) {
