@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <QString>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,14 +74,18 @@ inline const std::string& corpusFile(int64_t lines) {
 }
 
 /// The window of a session: the application (offscreen), with the user's
-/// folders out of reach, and a window whose Open dialog offers file. show()
-/// shows it, so that what must come first can be set before; at the end its
-/// document is dropped unasked.
+/// folders out of reach and settings of its own, so that every session starts
+/// with every option as a new user finds it (what one session turns on never
+/// carries over to the next), and a window whose Open dialog offers file.
+/// show() shows it, so that what must come first can be set before; at the end
+/// its document is dropped unasked.
 struct FreshWindow {
+    QTemporaryDir settings;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<TTMainForm> window;
     FreshWindow(int& argc, char** argv, const char* file) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         app = std::make_unique<QApplication>(argc, argv);
         QStandardPaths::setTestModeEnabled(true);  // the user's settings are neither read nor written
         auto* ui = new QuietUi;

@@ -36,7 +36,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -96,9 +95,10 @@ void turnOn(TTMainForm& window, const char* option, const char* item) {
 
 // A fresh process's window, shown (offscreen) with a file open: started in a
 // folder of its own whose snobol.ini names the system (none when empty), with
-// settings of its own, so that each session starts with every option off.
+// settings of its own (the fresh window's), so that each session starts with
+// every option off.
 struct Session {
-    QTemporaryDir start, settings;
+    QTemporaryDir start;
     std::unique_ptr<bench::FreshWindow> fresh;
     TTMainForm* window = nullptr;
     Session(int& argc, char** argv, const QString& system, const char* file) {
@@ -107,7 +107,6 @@ struct Session {
             if (ini.open(QIODevice::WriteOnly)) ini.write((QDir::toNativeSeparators(system) + "\r\n").toUtf8());
         }
         QDir::setCurrent(start.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         fresh = std::make_unique<bench::FreshWindow>(argc, argv, file);
         window = fresh->window.get();
         fresh->show();
