@@ -11,22 +11,18 @@
 //   travik_bench_colouring                     the benchmarks
 //   travik_bench_colouring --session on FILE   one session (used by them)
 #include <QApplication>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "app/main_window.h"
 #include "editor/editor.h"
 #include "editor/syntax_colouring.h"
-#include "snobol_corpus.h"
-#include "window_on_file.h"
+#include "fresh_sessions.h"
 
 using namespace travik;
 
@@ -35,16 +31,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int session(int argc, char** argv, bool colouring, const char* file) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);  // the user's settings are neither read nor written
-    auto* ui = new bench::QuietUi;
-    ui->file = QString::fromLocal8Bit(file);
-    TTMainForm window(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
+    bench::FreshWindow fresh(argc, argv, file);
+    TTMainForm& window = *fresh.window;
     window.syntaxColouring()->setOn(colouring);
-    window.resize(900, 700);
-    window.show();
-    QApplication::processEvents();
+    fresh.show();
     Editor* e = window.editWin();
     auto step = [&](const char* name, auto&& action) {
         const auto start = Clock::now();
@@ -75,37 +65,12 @@ int session(int argc, char** argv, bool colouring, const char* file) {
         e->setCaretByte(e->lineStartByte(2) + 8);
         QTest::keyClick(e, '\'');
     });
-    window.document()->setModified(false);
     return 0;
 }
 
-struct File {
-    QTemporaryDir dir;
-    std::string path = dir.filePath(QStringLiteral("big.sno")).toStdString();
-    File() {
-        const std::string text = bench::generateSnobol(1'000'000) + "END\r\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-};
-
-std::string self;
-
 void BM_Session(benchmark::State& state) {
-    static File file;
     const bool on = state.range(0) != 0;
-    const std::string command = "'" + self + "' --session " + (on ? "on" : "off") + " '" + file.path + "'";
-    std::map<std::string, double> sums;
-    for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        char name[64];
-        double ms = 0;
-        while (std::fscanf(child, "%63s %lf", name, &ms) == 2) sums[name] += ms;
-        if (pclose(child) != 0) state.SkipWithError("the session failed");
-    }
-    for (const auto& [name, sum] : sums)
-        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+    bench::runFreshSessions(state, bench::sessionCommand({"--session", on ? "on" : "off", bench::corpusFile(1'000'000)}));
     state.SetLabel(on ? "colouring on" : "colouring off");
 }
 
@@ -116,9 +81,5 @@ BENCHMARK(BM_Session)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTim
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--session") == 0)
         return session(argc, argv, std::strcmp(argv[2], "on") == 0, argv[3]);
-    self = argv[0];
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runFreshBenchmarks(argc, argv);
 }

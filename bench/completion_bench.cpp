@@ -19,8 +19,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -30,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,8 +37,6 @@
 #include "editor/editor.h"
 #include "editor/completion_names.h"
 #include "fresh_sessions.h"
-#include "snobol_corpus.h"
-#include "window_on_file.h"
 
 using namespace travik;
 
@@ -59,20 +54,11 @@ constexpr const char* kTyped =
     "WORD = BREAK(' ') . W SPAN(' ') RTAB(0)\r";
 
 int session(int argc, char** argv, bool on, const char* file, int keyCount) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);  // the user's settings are neither read nor written
-    auto* ui = new bench::QuietUi;
-    ui->file = QString::fromLocal8Bit(file);
-    TTMainForm window(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
-    window.resize(900, 700);
-    window.show();
-    QApplication::processEvents();
-    window.openMenuItemClick();
+    bench::FreshWindow fresh(argc, argv, file);
+    TTMainForm& window = *fresh.window;
+    fresh.show();
+    fresh.openForTyping();
     Editor* e = window.editWin();
-    e->setFocus();
-    window.activateWindow();
-    QApplication::processEvents();
     // Just before END: the last line.
     e->setCaretByte(e->lineStartByte(e->lineCount() - 1));
     e->viewport()->repaint();
@@ -133,21 +119,14 @@ int session(int argc, char** argv, bool on, const char* file, int keyCount) {
     std::printf("key_cpu_median_ms %.3f\n", cpu[cpu.size() / 2]);
     std::printf("key_cpu_p99_ms %.3f\n", cpu[p99]);
     std::printf("keys %zu\n", keys.size());
-    window.document()->setModified(false);
     return 0;
 }
 
-std::string self;
-
 // range(0): lines of the file; range(1): completion on; range(2): keys typed.
 void BM_Typing(benchmark::State& state) {
-    static std::map<int64_t, bench::CorpusFile*> files;
-    bench::CorpusFile*& file = files[state.range(0)];
-    if (!file) file = new bench::CorpusFile(static_cast<size_t>(state.range(0)));
     const bool on = state.range(1) != 0;
-    const std::string command = "'" + self + "' --session " + (on ? "on" : "off") + " '" + file->path + "' " +
-                                std::to_string(state.range(2));
-    bench::runFreshSessions(state, command);
+    bench::runFreshSessions(state, bench::sessionCommand({"--session", on ? "on" : "off", bench::corpusFile(state.range(0)),
+                                                          std::to_string(state.range(2))}));
     state.SetLabel(std::to_string(state.range(0)) + " lines, completion " + (on ? "on" : "off"));
 }
 
@@ -171,9 +150,5 @@ BENCHMARK(BM_Typing)
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--session") == 0)
         return session(argc, argv, std::strcmp(argv[2], "on") == 0, argv[3], std::atoi(argv[4]));
-    self = argv[0];
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runFreshBenchmarks(argc, argv);
 }

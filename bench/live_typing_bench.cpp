@@ -36,8 +36,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -58,8 +56,6 @@
 #include "editor/editor.h"
 #include "run/live_check.h"
 #include "fresh_sessions.h"
-#include "snobol_corpus.h"
-#include "window_on_file.h"
 
 using namespace travik;
 
@@ -99,35 +95,22 @@ void turnOn(TTMainForm& window, const char* option, const char* item) {
 
 // A fresh process's window, shown (offscreen) with a file open: started in a
 // folder of its own whose snobol.ini names the system (none when empty), with
-// settings of its own, so that each session starts with every option off.
+// settings of its own (the fresh window's), so that each session starts with
+// every option off.
 struct Session {
-    QTemporaryDir start, settings;
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<TTMainForm> window;
+    QTemporaryDir start;
+    std::unique_ptr<bench::FreshWindow> fresh;
+    TTMainForm* window = nullptr;
     Session(int& argc, char** argv, const QString& system, const char* file) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!system.isEmpty()) {
             QFile ini(start.filePath(QStringLiteral("snobol.ini")));
             if (ini.open(QIODevice::WriteOnly)) ini.write((QDir::toNativeSeparators(system) + "\r\n").toUtf8());
         }
         QDir::setCurrent(start.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        app = std::make_unique<QApplication>(argc, argv);
-        QStandardPaths::setTestModeEnabled(true);  // nor any other folder of the user's
-        auto* ui = new bench::QuietUi;
-        ui->file = QString::fromLocal8Bit(file);
-        window = std::make_unique<TTMainForm>(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
-        window->resize(900, 700);
-        window->show();
-        QApplication::processEvents();
-        window->openMenuItemClick();
-        window->editWin()->setFocus();
-        window->activateWindow();
-        QApplication::processEvents();
-    }
-    ~Session() {
-        window->document()->setModified(false);
-        window.reset();
+        fresh = std::make_unique<bench::FreshWindow>(argc, argv, file);
+        window = fresh->window.get();
+        fresh->show();
+        fresh->openForTyping();
     }
 };
 
@@ -225,36 +208,27 @@ int latency(int argc, char** argv, const char* system, const char* file) {
 }
 
 // A correct program of the given number of lines, LF line breaks.
-struct CorrectProgram {
-    QTemporaryDir dir;
-    std::string path;
-    explicit CorrectProgram(int lines) : path(dir.filePath(QStringLiteral("ok.sno")).toStdString()) {
-        std::string text = "        DEFINE('TWICE(N)')              :(TWICE.END)\n"
-                           "TWICE   TWICE = N * 2                   :(RETURN)\n"
-                           "TWICE.END\n";
-        char row[96];
-        const int body = std::max(0, lines - 5);
-        for (int i = 0; i < body; ++i) {
-            // Every goto names a label a few lines on; the last ones, the program's end.
-            switch (i % 4) {
-            case 0: std::snprintf(row, sizeof row, "L%d      X%d = TWICE(%d) + SIZE('abc')\n", i, i % 97, i); break;
-            case 1:
-                if (i + 3 < body) std::snprintf(row, sizeof row, "L%d      Y = REPLACE('abc', 'a', 'b') X%d    :S(L%d)\n", i, i % 97, i + 3);
-                else std::snprintf(row, sizeof row, "L%d      Y = X%d    :S(LAST)\n", i, i % 97);
-                break;
-            case 2: std::snprintf(row, sizeof row, "L%d      OUTPUT = X%d\n", i, i % 97); break;
-            default: std::snprintf(row, sizeof row, "* a comment, line %d\n", i); break;
-            }
-            text += row;
+std::string correctProgram(int lines) {
+    std::string text = "        DEFINE('TWICE(N)')              :(TWICE.END)\n"
+                       "TWICE   TWICE = N * 2                   :(RETURN)\n"
+                       "TWICE.END\n";
+    char row[96];
+    const int body = std::max(0, lines - 5);
+    for (int i = 0; i < body; ++i) {
+        // Every goto names a label a few lines on; the last ones, the program's end.
+        switch (i % 4) {
+        case 0: std::snprintf(row, sizeof row, "L%d      X%d = TWICE(%d) + SIZE('abc')\n", i, i % 97, i); break;
+        case 1:
+            if (i + 3 < body) std::snprintf(row, sizeof row, "L%d      Y = REPLACE('abc', 'a', 'b') X%d    :S(L%d)\n", i, i % 97, i + 3);
+            else std::snprintf(row, sizeof row, "L%d      Y = X%d    :S(LAST)\n", i, i % 97);
+            break;
+        case 2: std::snprintf(row, sizeof row, "L%d      OUTPUT = X%d\n", i, i % 97); break;
+        default: std::snprintf(row, sizeof row, "* a comment, line %d\n", i); break;
         }
-        text += "LAST    Z = 2\nEND\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        text += row;
     }
-};
-
-std::string self;
+    return text + "LAST    Z = 2\nEND\n";
+}
 
 // range(0): 0 CSNOBOL4, 1 SPITBOL; range(1): lines of the program.
 void BM_CheckLatency(benchmark::State& state) {
@@ -264,23 +238,19 @@ void BM_CheckLatency(benchmark::State& state) {
         state.SkipWithError("no system in $TRAVIK_SNOBOL_SYSTEMS");
         return;
     }
-    static std::map<int64_t, CorrectProgram*> programs;
-    CorrectProgram*& program = programs[state.range(1)];
-    if (!program) program = new CorrectProgram(static_cast<int>(state.range(1)));
-    const std::string command = "'" + self + "' --latency '" + system.toStdString() + "' '" + program->path + "'";
-    bench::runFreshSessions(state, command);
+    static std::map<int64_t, std::unique_ptr<bench::ScratchFile>> programs;
+    std::unique_ptr<bench::ScratchFile>& program = programs[state.range(1)];
+    if (!program)
+        program = std::make_unique<bench::ScratchFile>(QStringLiteral("ok.sno"), correctProgram(static_cast<int>(state.range(1))));
+    bench::runFreshSessions(state, bench::sessionCommand({"--latency", system.toStdString(), program->path}));
     state.SetLabel(std::string(state.range(0) ? "SPITBOL, " : "CSNOBOL4, ") + std::to_string(state.range(1)) + " lines");
 }
 
 // range(0): lines of the file; range(1): the options on; range(2): keys typed.
 void BM_LiveTyping(benchmark::State& state) {
-    static std::map<int64_t, bench::CorpusFile*> files;
-    bench::CorpusFile*& file = files[state.range(0)];
-    if (!file) file = new bench::CorpusFile(static_cast<size_t>(state.range(0)));
     const bool on = state.range(1) != 0;
-    const std::string command = "'" + self + "' --session " + (on ? "on" : "off") + " '" + file->path + "' " +
-                                std::to_string(state.range(2));
-    bench::runFreshSessions(state, command);
+    bench::runFreshSessions(state, bench::sessionCommand({"--session", on ? "on" : "off", bench::corpusFile(state.range(0)),
+                                                          std::to_string(state.range(2))}));
     state.SetLabel(std::to_string(state.range(0)) + " lines, options " + (on ? "on" : "off"));
 }
 
@@ -317,9 +287,5 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--latency") == 0) return latency(argc, argv, argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--session") == 0)
         return session(argc, argv, std::strcmp(argv[2], "on") == 0, argv[3], std::atoi(argv[4]));
-    self = argv[0];
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runFreshBenchmarks(argc, argv);
 }

@@ -11,43 +11,20 @@
 
 #include "language/program_files.h"
 #include "language/program_model.h"
+#include "lines_text.h"
 #include "snobol_corpus.h"
 
 using namespace travik;
+using travik::testing::LinesText;
 
 namespace {
-
-// The text as lines kept apart, so that an edit changes one of them.
-class LinesText : public ProgramModel::Text {
-public:
-    explicit LinesText(const std::string& text) {
-        for (size_t at = 0; at < text.size();) {
-            const size_t brk = text.find("\r\n", at);
-            rows.push_back(text.substr(at, brk - at));
-            at = brk + 2;
-        }
-        rows.emplace_back();  // the empty line after the last break
-    }
-    std::vector<std::string> rows;
-    size_t lineCount() override { return rows.size(); }
-    std::string_view lines(size_t first, size_t end) override {
-        joined.clear();
-        for (size_t l = first; l < end; ++l) {
-            joined += rows[l];
-            if (l + 1 < rows.size()) joined += "\r\n";
-        }
-        return joined;
-    }
-
-private:
-    std::string joined;
-};
 
 const std::string& text() {
     static const std::string t = bench::generateSnobol(1'000'000) + "END\r\n";
     return t;
 }
 
+// The text as lines kept apart, so that an edit changes one of them.
 struct Fixture {
     LinesText lines{text()};
     ProgramModel model;

@@ -10,11 +10,7 @@
 #   bench/run_window_fresh.sh [RUNS]     (TRAVIK_SNOBOL_SYSTEMS names the systems' folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}
-program=${BUILD:-build}/bench/travik_run_window_fresh
-[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/fresh_runs.sh travik_run_window_fresh "${1:-5}"
 cat >"$work/million.sno" <<'SNO'
         I = 0
 LOOP    I = LT(I, 1000000) I + 1            :F(END)
@@ -40,9 +36,6 @@ p.wait()
 print(int((time.time() - start) * 1000))
 PY
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 
 for name in snobol4 sbl; do
   system=""

@@ -12,8 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -21,14 +19,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "editor/editor.h"
-#include "snobol_corpus.h"
-#include "window_on_file.h"
+#include "fresh_sessions.h"
 
 using namespace travik;
 
@@ -38,15 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKeys = 60;
 
 int session(int argc, char** argv, bool navigating, const char* file) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);  // the user's settings are neither read nor written
-    auto* ui = new bench::QuietUi;
-    ui->file = QString::fromLocal8Bit(file);
-    TTMainForm window(std::unique_ptr<Ui>(ui), std::make_unique<bench::NoShell>());
-    window.resize(900, 700);
-    window.show();
-    QApplication::processEvents();
+    bench::FreshWindow fresh(argc, argv, file);
+    TTMainForm& window = *fresh.window;
+    fresh.show();
     Editor* e = window.editWin();
     window.openMenuItemClick();
     e->setFocus();
@@ -78,38 +68,13 @@ int session(int argc, char** argv, bool navigating, const char* file) {
     std::sort(us.begin(), us.end());
     std::printf("key_median_us %.1f\n", us[us.size() / 2]);
     std::printf("key_p99_us %.1f\n", us[us.size() * 99 / 100]);
-    window.document()->setModified(false);
     return 0;
 }
 
-struct File {
-    QTemporaryDir dir;
-    std::string path = dir.filePath(QStringLiteral("big.sno")).toStdString();
-    File() {
-        const std::string text = bench::generateSnobol(1'000'000) + "END\r\n";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-};
-
-std::string self;
-
 void BM_Typing(benchmark::State& state) {
-    static File file;
     const bool navigating = state.range(0) != 0;
-    const std::string command =
-        "'" + self + "' --session " + (navigating ? "navigating" : "plain") + " '" + file.path + "'";
-    std::map<std::string, double> sums;
-    for (auto _ : state) {
-        FILE* child = popen(command.c_str(), "r");
-        char name[64];
-        double value = 0;
-        while (std::fscanf(child, "%63s %lf", name, &value) == 2) sums[name] += value;
-        if (pclose(child) != 0) state.SkipWithError("the session failed");
-    }
-    for (const auto& [name, sum] : sums)
-        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+    bench::runFreshSessions(
+        state, bench::sessionCommand({"--session", navigating ? "navigating" : "plain", bench::corpusFile(1'000'000)}));
     state.SetLabel(navigating ? "navigating" : "plain");
 }
 
@@ -120,9 +85,5 @@ BENCHMARK(BM_Typing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--session") == 0)
         return session(argc, argv, std::strcmp(argv[2], "navigating") == 0, argv[3]);
-    self = argv[0];
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runFreshBenchmarks(argc, argv);
 }

@@ -9,18 +9,11 @@
 #   bench/viewer_fresh.sh [RUNS]     (QT_QPA_PLATFORM=xcb to show it on $DISPLAY)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}
-program=${BUILD:-build}/bench/travik_viewer_fresh
-[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. bench/fresh_runs.sh travik_viewer_fresh "${1:-5}"
 listing="$work/crossref-result.txt"
 source="$work/big.sno"
 "$program" make "$listing" "$source"
 : >"$work/empty.txt"
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 
 cat "$listing" >/dev/null  # the file is read from the page cache, as a listing just written is
 sed_ms=() wc_ms=() shown=() cpu=() loaded=() peak=() empty_peak=()

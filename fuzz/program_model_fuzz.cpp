@@ -10,41 +10,13 @@
 #include "language/completion.h"
 #include "language/program_files.h"
 #include "language/program_model.h"
+#include "lines_text.h"
 
 using namespace travik;
+using travik::testing::LinesText;
+using travik::testing::splitLines;
 
 namespace {
-
-class LinesText : public ProgramModel::Text {
-public:
-    std::vector<std::string> rows;
-    size_t lineCount() override { return rows.size(); }
-    std::string_view lines(size_t first, size_t end) override {
-        joined_.clear();
-        for (size_t l = first; l < end; ++l) {
-            joined_ += rows[l];
-            if (l + 1 < rows.size()) joined_ += "\r\n";
-        }
-        return joined_;
-    }
-    std::string whole() { return std::string(lines(0, rows.size())); }
-
-private:
-    std::string joined_;
-};
-
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> rows;
-    size_t at = 0;
-    for (;;) {
-        const size_t brk = text.find_first_of("\r\n", at);
-        if (brk == std::string_view::npos) break;
-        rows.emplace_back(text.substr(at, brk - at));
-        at = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
-    }
-    rows.emplace_back(text.substr(at));
-    return rows;
-}
 
 struct Seen {
     FactKind kind;
@@ -101,10 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t first = script.byte() % text.rows.size();
         const size_t count = 1 + script.byte() % std::min<size_t>(4, text.rows.size() - first);
         const std::vector<std::string> with = splitLines(script.take(script.byte() % 64));
-        text.rows.erase(text.rows.begin() + static_cast<ptrdiff_t>(first),
-                        text.rows.begin() + static_cast<ptrdiff_t>(first + count));
-        text.rows.insert(text.rows.begin() + static_cast<ptrdiff_t>(first), with.begin(), with.end());
-        model.replaceLines(first, count, with.size());
+        text.replace(model, first, count, with);
         if (script.byte() % 2) {
             // Now and then a few lines at a time, as a reading spread over turns of the event loop.
             if (script.byte() % 2) {

@@ -15,7 +15,6 @@
 
 #include "document/core/find_engine.h"
 #include "document/core/text.h"
-#include "platform/editor_font.h"
 #include "platform/file_io.h"
 #include "platform/scintilla_loader.h"
 
@@ -82,30 +81,11 @@ private:
 }  // namespace
 
 ViewerText::ViewerText(QWidget* parent)
-    : QsciScintilla(parent),
-      direct_(reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION))),
-      directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)),
-      firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
+    : ReaderText(parent), firstDocument_(SendScintillaPtrResult(SCI_GETDOCPOINTER)) {
     setObjectName(QStringLiteral("viewerText"));
     send(SCI_ADDREFDOCUMENT, 0, reinterpret_cast<intptr_t>(firstDocument_));
-    // Only what a reader needs: no margins, no undo, no change notices.
-    send(SCI_SETMODEVENTMASK, 0);
-    send(SCI_SETMARGINS, 0);
-    send(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    send(SCI_SETSCROLLWIDTHTRACKING, 1);
-    send(SCI_SETSCROLLWIDTH, 1);
-    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    send(SCI_SETCARETLINEVISIBLE, 0);
     // A match that Find scrolls to keeps a few lines of context around it.
     send(SCI_SETYCARETPOLICY, CARET_SLOP | CARET_EVEN, 3);
-    // The editor's face and size.
-    const QByteArray family = editorFontFamily();
-    send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<intptr_t>(family.constData()));
-    send(SCI_STYLESETSIZE, STYLE_DEFAULT, kEditorFontPoints);
-    send(SCI_STYLESETBOLD, STYLE_DEFAULT, 1);
-    send(SCI_STYLESETFORE, STYLE_DEFAULT, 0);
-    send(SCI_STYLESETBACK, STYLE_DEFAULT, 0xFFFFFF);
-    send(SCI_STYLECLEARALL);
     showNewDocument(0);
 }
 
@@ -124,10 +104,7 @@ void ViewerText::showNewDocument(size_t capacity) {
 void ViewerText::showDocument(void* doc) {
     send(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
     send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
-    send(SCI_SETCODEPAGE, SC_CP_UTF8);
-    send(SCI_SETTABWIDTH, 8);
-    send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_SETREADONLY, 1);
+    setUpDocument();
 }
 
 void ViewerText::loadFile(const QString& path) {

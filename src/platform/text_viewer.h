@@ -2,12 +2,12 @@
 // for it: the file's bytes in the editor's face, Find with Ctrl+F, Close.
 #pragma once
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QDialog>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/reader_text.h"
 
 class QLineEdit;
 class QLabel;
@@ -15,15 +15,11 @@ class QLabel;
 namespace travik {
 
 /// The text of the viewer: a read-only Scintilla view over a file's raw bytes.
-class ViewerText : public QsciScintilla {
+class ViewerText : public ReaderText {
     Q_OBJECT
 public:
     explicit ViewerText(QWidget* parent = nullptr);
     ~ViewerText() override;
-
-    /// Lines longer than this are shown broken into lines of this many bytes
-    /// (up to three more to end a UTF-8 character).
-    static constexpr size_t kLongestLine = 4096;
 
     /// Shows a file's bytes as they stand, read piece by piece into the text
     /// with no other copy of the whole; only lines longer than kLongestLine
@@ -43,15 +39,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
-    intptr_t send(unsigned msg, uintptr_t w = 0, intptr_t l = 0) const { return direct_(directPointer_, msg, w, l); }
     /// Shows a new empty document of the given capacity, without style bytes.
     void showNewDocument(size_t capacity);
     /// Shows a document made for this view (taking over its reference), read-only.
     void showDocument(void* doc);
 
-    DirectFunction direct_ = nullptr;
-    void* directPointer_ = nullptr;
     // The document QScintilla's own handle names: kept alive while a document
     // of this view's own is shown, and shown again before the view goes.
     void* firstDocument_ = nullptr;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/editor_font.h"
 
 namespace travik {
 
@@ -21,30 +20,9 @@ constexpr size_t kSlackBytes = 2 * 1024 * 1024;  // kept beyond the cap, so that
 
 }  // namespace
 
-OutputText::OutputText(QWidget* parent)
-    : QsciScintilla(parent),
-      direct_(reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION))),
-      directPointer_(SendScintillaPtrResult(SCI_GETDIRECTPOINTER)) {
+OutputText::OutputText(QWidget* parent) : ReaderText(parent) {
     setObjectName(QStringLiteral("programOutput"));
-    // Only what a reader needs: no margins, no undo, no style bytes, no change notices.
-    send(SCI_SETMODEVENTMASK, 0);
-    send(SCI_SETMARGINS, 0);
-    send(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    send(SCI_SETSCROLLWIDTHTRACKING, 1);
-    send(SCI_SETSCROLLWIDTH, 1);
-    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    send(SCI_SETCARETLINEVISIBLE, 0);
-    send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_SETCODEPAGE, SC_CP_UTF8);
-    send(SCI_SETTABWIDTH, 8);
-    const QByteArray family = editorFontFamily();
-    send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<intptr_t>(family.constData()));
-    send(SCI_STYLESETSIZE, STYLE_DEFAULT, kEditorFontPoints);
-    send(SCI_STYLESETBOLD, STYLE_DEFAULT, 1);
-    send(SCI_STYLESETFORE, STYLE_DEFAULT, 0);
-    send(SCI_STYLESETBACK, STYLE_DEFAULT, 0xFFFFFF);
-    send(SCI_STYLECLEARALL);
-    send(SCI_SETREADONLY, 1);
+    setUpDocument();
 }
 
 OutputText::~OutputText() = default;

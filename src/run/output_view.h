@@ -4,8 +4,6 @@
 // of output is shown in batches and only its last part is kept.
 #pragma once
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QByteArray>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +12,7 @@
 #include <string_view>
 
 #include "document/core/encoding.h"
+#include "platform/reader_text.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,13 +22,11 @@ namespace travik {
 
 /// The read-only text of the view: a Scintilla view over raw bytes, without
 /// styles or undo, whose lines are broken after kLongestLine bytes.
-class OutputText : public QsciScintilla {
+class OutputText : public ReaderText {
     Q_OBJECT
 public:
     explicit OutputText(QWidget* parent = nullptr);
     ~OutputText() override;
-
-    static constexpr size_t kLongestLine = 4096;
 
     void clearText();
     void appendBytes(std::string_view bytes);
@@ -43,12 +40,8 @@ public:
     void setEncoding(TextEncoding encoding);
 
 private:
-    using DirectFunction = intptr_t (*)(void*, unsigned int, uintptr_t, intptr_t);
-    intptr_t send(unsigned msg, uintptr_t w = 0, intptr_t l = 0) const { return direct_(directPointer_, msg, w, l); }
     void appendRaw(std::string_view bytes);
 
-    DirectFunction direct_ = nullptr;
-    void* directPointer_ = nullptr;
     size_t column_ = 0;  // bytes of the last line so far
 };
 

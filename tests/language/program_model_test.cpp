@@ -6,8 +6,10 @@
 
 #include "language/completion.h"
 #include "language/program_model.h"
+#include "lines_text.h"
 
 using namespace travik;
+using travik::testing::LinesText;
 
 namespace {
 
@@ -55,31 +57,6 @@ std::vector<std::string> modelNames(ProgramModel& m, ProgramModel::Text& text) {
     EXPECT_LT(static_cast<size_t>(steps), m.blockCount() + 1);
     return listed(mergeProgramNames(m.names()));
 }
-
-// A text held as lines, edited as the editor is: lines replaced by others.
-class LinesText : public ProgramModel::Text {
-public:
-    std::vector<std::string> rows;
-    size_t lineCount() override { return rows.size(); }
-    std::string_view lines(size_t first, size_t end) override {
-        joined_.clear();
-        for (size_t l = first; l < end; ++l) {
-            joined_ += rows[l];
-            if (l + 1 < rows.size()) joined_ += "\r\n";
-        }
-        return joined_;
-    }
-    std::string whole() { return std::string(lines(0, rows.size())); }
-    /// Replaces lines [first, first + count) with others, and tells the model.
-    void replace(ProgramModel& model, size_t first, size_t count, const std::vector<std::string>& with) {
-        rows.erase(rows.begin() + static_cast<ptrdiff_t>(first), rows.begin() + static_cast<ptrdiff_t>(first + count));
-        rows.insert(rows.begin() + static_cast<ptrdiff_t>(first), with.begin(), with.end());
-        model.replaceLines(first, count, with.size());
-    }
-
-private:
-    std::string joined_;
-};
 
 const char* const kProgram =
     "* Words of the input, counted\n"

@@ -50,9 +50,7 @@ TEST(Check, GuardsAsRunAndTheSameSave) {
     EXPECT_EQ(h.script->texts("message").last(), "No Snobol system has been set up - please see:  Tools | Configure.");
     EXPECT_FALSE(h.window->snobolCheck()->isRunning());
 
-    Harness withSystem(system.ini(), true);
-    withSystem.writeFile("prog.sno", kProgram);
-    withSystem.open("prog.sno");
+    SystemHarness withSystem(system, kProgram);
     QTest::keyClicks(withSystem.window->editWin(), "*");
     check(withSystem);
     EXPECT_EQ(withSystem.readFile("prog.sno"), std::string("*") + kProgram);
@@ -136,9 +134,7 @@ TEST(Check, ParenFormGoesToTheColumnOnADoubleClick) {
         "out            !\n"
         "out %~nx3(3,12) : error 226 -- syntax error: missing right paren\n"
         "exit 1\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     h.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
     check(h);
@@ -175,9 +171,7 @@ TEST(Check, OutputItCannotReadIsShownAsItStands) {
     };
     for (const Case& c : cases) {
         FakeSystem system(c.sh, c.windows);
-        Harness h(system.ini(), true);
-        h.writeFile("prog.sno", kProgram);
-        h.open("prog.sno");
+        SystemHarness h(system, kProgram);
         check(h);
         EXPECT_EQ(items(h.window->errorListBox()), c.expected) << c.sh;
     }
@@ -185,9 +179,7 @@ TEST(Check, OutputItCannotReadIsShownAsItStands) {
 
 TEST(Check, HugeOutputIsCappedAndCounted) {
     FakeSystem system("yes 'prog.sno:1: flood' | head -c 3000000; exit 1\n", "flood 3000000 prog.sno:1: flood\nexit 1\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     check(h);
     QListWidget* list = h.window->errorListBox();
     // Whole lines of 18 bytes (19 on Windows, which ends them with CR LF) and one
@@ -209,9 +201,7 @@ TEST(Check, HugeOutputIsCappedAndCounted) {
 
 TEST(Check, ASystemPastTheLimitIsEnded) {
     FakeSystem system("echo \"$3:1: *** first\"; exec sleep 30\n", "out %3:1: *** first\nsleep 30000\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     // Long enough for the first line to come also where starting a program is slow (Wine on a busy machine).
     check(h, 1500);
     EXPECT_EQ(items(h.window->errorListBox()),
@@ -247,9 +237,7 @@ TEST(Check, ASystemThatCannotStartIsNamed) {
 TEST(Check, TheListIsUsedWithoutAMouse) {
     FakeSystem system("echo \"$3:1: *** one\"; echo \"$3:3: *** three\"; exit 1\n",
                       "out %3:1: *** one\nout %3:3: *** three\nexit 1\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     ASSERT_TRUE(h.showActive());
     Editor* editor = h.window->editWin();
     editor->setFocus();

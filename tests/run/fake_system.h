@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "fake_seams.h"
+
 namespace travik::testing {
 
 inline void writeAll(const QString& path, const std::string& bytes) {
@@ -48,6 +50,15 @@ struct FakeSystem {
     std::string ini() const { return QDir::toNativeSeparators(path).toStdString() + "\n"; }
     QTemporaryDir folder;
     QString stem, path;
+};
+
+/// The window started where snobol.ini names the system, with the program
+/// written to prog.sno and opened.
+struct SystemHarness : Harness {
+    SystemHarness(const FakeSystem& system, const std::string& program) : Harness(system.ini(), true) {
+        writeFile(QStringLiteral("prog.sno"), program);
+        open(QStringLiteral("prog.sno"));
+    }
 };
 
 /// The texts of a list's items.

@@ -115,9 +115,7 @@ TEST(RunInWindow, GuardsAsRunAndStartsTheSystemWithTheSourceOrTheTemplatesWords)
 TEST(RunInWindow, OutputAndInputAsTheyComeUntilEndOfInput) {
     FakeSystem system("echo 'ready'; while read l; do echo \"got $l\"; done; echo 'bye' >&2; exit 3\n",
                       "out ready\nlines\nerr bye\nexit 3\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     ASSERT_TRUE(h.showActive());
     Editor* editor = h.window->editWin();
     editor->setFocus();
@@ -147,9 +145,7 @@ TEST(RunInWindow, OutputAndInputAsTheyComeUntilEndOfInput) {
 
 TEST(RunInWindow, StopEndsTheProgramAndWhatItStarted) {
     FakeSystem system("sleep 1000 & echo $! > \"$0.child\"; exec sleep 1000\n", "child\nsleep 100000\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     ASSERT_TRUE(h.showActive());
     h.window->runInWindowClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(system.stem + ".child").toLongLong() > 0; }, 10000));
@@ -165,9 +161,7 @@ TEST(RunInWindow, StopEndsTheProgramAndWhatItStarted) {
 TEST(RunInWindow, HowItEndedIsTold) {
     {
         FakeSystem system("kill -SEGV $$\n", "crash\n");
-        Harness h(system.ini(), true);
-        h.writeFile("prog.sno", kProgram);
-        h.open("prog.sno");
+        SystemHarness h(system, kProgram);
         h.window->runInWindowClick();
         ASSERT_TRUE(ended(h));
 #ifdef Q_OS_WIN
@@ -196,9 +190,7 @@ TEST(RunInWindow, AFloodKeepsItsLastTenMegabytes) {
     const std::string last = "line of output\n";
 #endif
     FakeSystem system("yes 'line of output' | head -c 15000000\n", "flood 16000000 line of output\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     h.window->runInWindowClick();
     ASSERT_TRUE(ended(h, 120000));
     OutputView* view = h.window->outputView();
@@ -269,9 +261,7 @@ TEST(RunInWindow, RunTimeErrorsAreItemsOnceAndGoToTheirLines) {
         "err %1:1: Error 1 in statement 1 at level 0\n"
         "err Illegal data type\n"
         "err lib.inc:7: *** Undefined function\n");
-    Harness h(system.ini(), true);
-    h.writeFile("prog.sno", kProgram);
-    h.open("prog.sno");
+    SystemHarness h(system, kProgram);
     ASSERT_TRUE(h.showActive());
     h.window->runInWindowClick();
     ASSERT_TRUE(ended(h));
