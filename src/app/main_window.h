@@ -205,6 +205,8 @@ private:
     void buildRunInWindow();
     void listRunError(const Diagnostic& error);
     void programEnded(const RunEnd& end);
+    /// After a run of a CR LF program: says so where the system refused its carriage returns.
+    void explainCarriageReturns();
     void buildLanguageSupport();
     void buildCompletion();
     void buildNavigation();

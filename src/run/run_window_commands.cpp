@@ -149,8 +149,27 @@ void TTMainForm::listRunError(const Diagnostic& d) {
 void TTMainForm::programEnded(const RunEnd& end) {
     const QString how = howItEnded(nameOf(runFile_), end);
     outputView_->end(how);
+    explainCarriageReturns();
     if (end.how == RunEnd::FailedToStart)
         ui_->showMessage(this, QStringLiteral("Cannot start the Snobol system \"%1\": %2").arg(snobolSystem_, end.failure));
+}
+
+void TTMainForm::explainCarriageReturns() {
+    // A system that takes the carriage return for a character of the
+    // statement fails a CR LF program on every line: the list says why, as
+    // Check Program's does.
+    if (runFile_ != currentFile() || document_->lineBreak() != LineBreak::CrLf) return;
+    std::vector<Diagnostic> listed;
+    for (int row = 0; row < errorListBox_->count(); ++row) {
+        const QListWidgetItem* item = errorListBox_->item(row);
+        if (!item->data(errorList::LineRole).isValid() || item->data(errorList::OtherFileRole).isValid()) continue;
+        listed.push_back({runFile_.toStdString(), item->data(errorList::LineRole).toInt(),
+                          item->data(errorList::ColumnRole).toInt(),
+                          item->data(errorList::MessageRole).toString().toStdString()});
+    }
+    if (!listed.empty() && refusesCarriageReturns(listed, runFile_, QFileInfo(runFile_).absolutePath()))
+        errorListBox_->insertItem(0, QStringLiteral("The Snobol system does not accept CR LF line breaks: "
+                                                    "choose Edit > Line Breaks > Convert to LF, then run again."));
 }
 
 }  // namespace travik

@@ -193,5 +193,24 @@ TEST_P(RealRun, ARunTimeErrorIsAnItemThatGoesToItsLine) {
     EXPECT_EQ(h.window->editWin()->caretLine(), 2);
 }
 
+// SPITBOL fails a CR LF program on every line when it runs it too: the list says why.
+TEST_P(RealRun, ACrLfProgramThatTheSystemRefusesIsExplained) {
+    Harness h(ini(), true);
+    h.writeFile("prog.sno", "    X = 1\r\n    OUTPUT = 'hi'\r\nEND\r\n");
+    h.open("prog.sno");
+    runToEnd(h);
+    if (isSpitbol()) {
+        EXPECT_EQ(items(h.window->errorListBox()),
+                  QStringList({"The Snobol system does not accept CR LF line breaks: choose Edit > Line Breaks > "
+                               "Convert to LF, then run again.",
+                               "1: error 230 -- syntax error: illegal character",
+                               "2: error 230 -- syntax error: illegal character"}));
+        h.window->findChild<QAction*>("convertToLfMenuItem")->trigger();
+        runToEnd(h);
+    }
+    EXPECT_EQ(items(h.window->errorListBox()), QStringList());
+    EXPECT_EQ(h.window->outputView()->text()->textBytes(), "hi\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Real, RealCheck, ::testing::ValuesIn(realSystems()), realSystemName);
 INSTANTIATE_TEST_SUITE_P(Real, RealRun, ::testing::ValuesIn(realSystems()), realSystemName);
