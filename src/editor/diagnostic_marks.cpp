@@ -64,7 +64,7 @@ DiagnosticMarks::DiagnosticMarks(Editor* editor) : QObject(editor), editor_(edit
     connect(editor_, &Editor::stylesReset, this, &DiagnosticMarks::applyLook);
     connect(editor_, &Editor::replaced, this,
             [this](size_t, size_t, size_t, size_t first, size_t oldLines, size_t newLines) {
-                if (oldLines != newLines && !marks_.empty()) linesReplaced(first, oldLines, newLines);
+                if ((oldLines > 1 || newLines > 1) && !marks_.empty()) linesReplaced(first, oldLines, newLines);
             });
     // A new text: the marks of the last one went with it.
     connect(editor_, &Editor::loaded, this, [this] { marks_.clear(); });
@@ -142,12 +142,47 @@ void DiagnosticMarks::setMarks(std::vector<DiagnosticMark> marks) {
 }
 
 void DiagnosticMarks::linesReplaced(size_t first, size_t oldLines, size_t newLines) {
-    for (Shown& s : marks_) {
-        auto line = static_cast<size_t>(s.mark.line);
+    // Lines after the edit move by the lines it added; a mark on one of the
+    // lines it replaced goes with its underline, which Scintilla keeps on the
+    // text it marks (Enter at the start of the line moves it down, for one).
+    Editor& e = *editor_;
+    const size_t newEnd = first + newLines;
+    std::vector<size_t> within;
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        auto line = static_cast<size_t>(marks_[i].mark.line);
         if (line < first) continue;
-        if (line >= first + oldLines) line = line - oldLines + newLines;
-        else line = first + (newLines == 0 ? 0 : std::min(line - first, newLines - 1));
-        s.mark.line = static_cast<int>(line);
+        if (line >= first + oldLines) marks_[i].mark.line = static_cast<int>(line - oldLines + newLines);
+        else within.push_back(i);
+    }
+    if (within.empty()) return;
+    std::vector<int> underlined(marks_.size(), -1);
+    const size_t from = e.lineStartByte(static_cast<int>(first));
+    const size_t to = e.lineEndByte(static_cast<int>(newEnd - 1));
+    for (const int indicator : {kErrorIndicator, kWarningIndicator}) {
+        for (size_t at = from; at < to;) {
+            const auto value = static_cast<size_t>(e.send(B::SCI_INDICATORVALUEAT, indicator, static_cast<intptr_t>(at)));
+            if (value > 0 && value <= marks_.size() && underlined[value - 1] < 0) underlined[value - 1] = e.lineAt(at);
+            const auto next = static_cast<size_t>(e.send(B::SCI_INDICATOREND, indicator, static_cast<intptr_t>(at)));
+            if (next <= at) break;
+            at = next;
+        }
+    }
+    for (const size_t i : within) {
+        const auto line = static_cast<size_t>(marks_[i].mark.line);
+        marks_[i].mark.line = underlined[i] >= 0 ? underlined[i]
+                                                 : static_cast<int>(first + std::min(line - first, newLines - 1));
+    }
+    // Scintilla put the margin marks of those lines where it chose: they go where the marks are.
+    const int mask = (1 << kErrorMarker) | (1 << kWarningMarker);
+    for (auto line = e.send(B::SCI_MARKERNEXT, first, mask); line >= 0 && static_cast<size_t>(line) < newEnd;
+         line = e.send(B::SCI_MARKERNEXT, line + 1, mask)) {
+        e.send(B::SCI_MARKERDELETE, static_cast<uintptr_t>(line), kErrorMarker);
+        e.send(B::SCI_MARKERDELETE, static_cast<uintptr_t>(line), kWarningMarker);
+    }
+    for (const Shown& s : marks_) {
+        const auto line = static_cast<size_t>(s.mark.line);
+        if (line >= first && line < newEnd)
+            e.send(B::SCI_MARKERADD, line, s.mark.warning ? kWarningMarker : kErrorMarker);
     }
 }
 

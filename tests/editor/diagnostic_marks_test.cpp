@@ -141,3 +141,37 @@ TEST(DiagnosticMarks, FollowTheListAndF8GoesFromOneToTheNext) {
     QTest::keyClick(e, Qt::Key_F8);
     EXPECT_EQ(w.h.window->statusBar()->currentMessage(), "No errors or warnings are marked in the text.");
 }
+
+TEST(DiagnosticMarks, AMarkGoesWithItsLinesTextWhereverTheLinesBreak) {
+    ShownWindow w(QStringLiteral("m.sno"), "    X = 1\n    Y = F(( )))\n    Z = 3\nEND\n");
+    Editor* e = w.e;
+    DiagnosticMarks* marks = w.h.window->diagnosticMarks();
+    // Where the mark, its margin mark, its tooltip and F8 are, on the line the text holds.
+    auto expectOn = [&](int line, size_t column, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(e->markerLines(DiagnosticMarks::kErrorMarker), Lines({line}));
+        EXPECT_EQ(marks->lineOf(7), line);
+        EXPECT_EQ(marks->position(0), e->lineStartByte(line) + column);
+        EXPECT_EQ(toolTipShownAt(e, inMargin(e, line)), "error 224");
+    };
+    marks->setMarks({{1, 15, false, "error 224", 7}});
+    expectOn(1, 14, "shown");
+    e->setFocus();
+    e->setCaretByte(e->lineStartByte(1));
+    QTest::keyClick(e, Qt::Key_Return);  // a line opened above the marked one
+    expectOn(2, 14, "Enter at the line's start");
+    QTest::keyClick(e, Qt::Key_Backspace);
+    expectOn(1, 14, "the lines joined again");
+    e->setCaretByte(e->lineStartByte(1) + 8);
+    QTest::keyClick(e, Qt::Key_Return);  // the line broken before the underlined bracket
+    expectOn(2, e->lineBytes(2).rfind(')'), "Enter in the line");
+    e->undo();
+    expectOn(1, 14, "undone");
+    // The whole text replaced by one with the same lines (a tool's result): each mark stays on its line.
+    marks->setMarks({{0, 0, false, "error 224", 7}, {2, 0, false, "error 224", 8}});
+    const std::string text(e->rangeView(0, e->length()));
+    e->replaceRange(0, e->length(), text);
+    EXPECT_EQ(e->markerLines(DiagnosticMarks::kErrorMarker), Lines({0, 2}));
+    EXPECT_EQ(marks->lineOf(7), 0);
+    EXPECT_EQ(marks->lineOf(8), 2);
+}
