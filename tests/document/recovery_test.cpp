@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <deque>
 #include <cstring>
 
 #include "document/core/paths.h"
@@ -331,6 +332,45 @@ TEST(Recovery, SeveralCopiesComeInTurnEachRecoveredDiscardedOrKept) {
                                        QFileInfo(w.r->copyPath()).fileName()}));
     EXPECT_EQ(w.h.readFile("a.sno"), "a\n");
     EXPECT_EQ(w.h.readFile("c.sno"), "c\n");
+}
+
+// A file named on the command line comes after the copies: the recovered
+// document is that file already, or the user is asked before it goes.
+TEST(Recovery, AFileNamedAtStartNeverDropsARecoveredDocumentUnasked) {
+    const struct {
+        const char* what;
+        const char* startFile;
+        std::deque<int> answers;  // to "Save changes to a.sno?"
+        const char* shown;        // the text afterwards
+    } cases[] = {
+        {"the same file", "a.sno", {}, "a typed"},
+        {"another file, cancelled", "b.sno", {ResultCancel}, "a typed"},
+        {"another file, not saved", "b.sno", {ResultNo}, "b"},
+        {"a file still to be written, cancelled", "new.sno", {ResultCancel}, "a typed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecoveryWindow w;
+        w.h.writeFile("a.sno", "a\n");
+        w.h.writeFile("b.sno", "b\n");
+        const QString a = QDir::toNativeSeparators(w.h.path("a.sno"));
+        writeCopy(w.folder, "1-left.recovery", endedRecord(a.toStdString(), 1000), "a typed");
+        w.h.script->choices = {0};  // Recover
+        w.h.window->offerRecovery();
+        ASSERT_EQ(w.h.window->editWin()->textView(), "a typed");
+
+        w.h.script->confirmations = c.answers;
+        w.h.window->openStartupFile(c.startFile);
+        EXPECT_EQ(w.h.script->texts("confirm"),
+                  c.answers.empty() ? QStringList() : QStringList{"Save changes to a.sno?"});
+        EXPECT_EQ(w.h.window->editWin()->textView(), c.shown);
+        if (std::string_view(c.shown) != "a typed") continue;
+        EXPECT_EQ(w.h.window->currentFile(), a);
+        EXPECT_TRUE(w.h.window->document()->isModified());
+        EXPECT_TRUE(w.r->writeNow());
+        EXPECT_EQ(readCopy(w.r->copyPath()).text, "a typed");
+        EXPECT_EQ(w.h.readFile("a.sno"), "a\n");
+    }
 }
 
 TEST(Recovery, ADamagedCopyIsReportedAndKeptUntilTheUserDeletesIt) {
