@@ -220,6 +220,24 @@ TEST(Recovery, AFolderThatTakesNoCopiesIsSaidOnceWhileTypingAndSavingGoOn) {
     EXPECT_EQ(w.copies().size(), 1);
 }
 
+// The earlier process's copy of recovered text stays while no copy of this
+// process's can be written, and goes with the first one that is.
+TEST(Recovery, AnEarlierCopyStaysUntilACopyOfItsTextIsWritten) {
+    RecoveryWindow w;
+    writeCopy(w.folder, "1-left.recovery", endedRecord("", 1000), "typed");
+    const QString earlier = w.copy("1-left.recovery");
+    w.h.writeFile("blocker", "");
+    w.r->setFolder(w.h.path("blocker/recovery"));
+    w.r->adopt(earlier);
+    EXPECT_FALSE(w.r->writeNow());
+    EXPECT_TRUE(QFileInfo::exists(earlier));
+
+    w.r->setFolder(w.folder);
+    w.edit("more ");
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(w.copies(), QStringList{QFileInfo(w.r->copyPath()).fileName()});
+}
+
 TEST(Recovery, ACopyOfAnEndedProcessComesBackAsTheChangedDocument) {
     const std::string latin1 = std::string("* caf\xE9\r\n    X = 'NUL\0'\r\nEND\r\n", 27);
     const struct {
