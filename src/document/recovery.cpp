@@ -159,6 +159,11 @@ RecoveryCopies::RecoveryCopies(Editor* editor, SourceDocument* document, QObject
     connect(editor_, &Editor::edited, this, &RecoveryCopies::edited);
     connect(editor_, &Editor::loaded, this, &RecoveryCopies::dropped);
     connect(document_, &SourceDocument::saved, this, &RecoveryCopies::dropped);
+    // A conversion of the line breaks (or its undo) changes what Save would
+    // write: a document with edits to keep gets a copy that says so.
+    connect(document_, &SourceDocument::lineBreakChanged, this, [this] {
+        if (uncopied_ || copied_) edited();
+    });
     writer_ = std::make_unique<Writer>(this);
 }
 

@@ -119,6 +119,14 @@ TEST(Recovery, ACopyFollowsTheDocumentUntilItIsSavedDroppedOrReplaced) {
     EXPECT_TRUE(w.r->writeNow());
     EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList());
 
+    // The line breaks converted after the last copy: the copy says so.
+    w.h.window->document()->convertLineBreaks(LineBreak::CrLf);
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(readCopy(w.r->copyPath()).record->lineBreak, LineBreak::CrLf);
+    w.h.window->editWin()->undo();
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(readCopy(w.r->copyPath()).record->lineBreak, LineBreak::Lf);
+
     // Saved: the copy goes, the file holds the text.
     w.h.window->saveMenuItemClick();
     EXPECT_TRUE(w.r->writeNow());
