@@ -20,6 +20,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/bench/travik_bench_session --generate "$work/big.sno"
 export HOME="$work/home"  # no editor reads the user's settings
+# nor writes to the user's folders: the editors are stopped without a word,
+# and Travik's recovery copy of the typing would be left in the data folder.
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 mkdir -p "$HOME"
 
 cpu_ns() {  # processor time of every thread of process $1, in ns

@@ -116,6 +116,10 @@ void TTMainForm::showHandOverFailure(const QString& failure) {
 void TTMainForm::openStartupFile(const QString& file) {
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir(startDir_).absoluteFilePath(file)));
     const QFileInfo info(path);
+    // A document recovered at start may hold the window already: that file's
+    // recovered text stays, and any other document is asked about first.
+    if (document_->isModified() && !currentFile().isEmpty() && QFileInfo(currentFile()) == info) return;
+    if (!OKtoCloseCurrentDoc()) return;
     if (!info.exists() && !info.isSymLink() && info.absoluteDir().exists()) {
         // A file still to be written, as editors take it: an empty document
         // of that name, which the first Save creates. Nothing is lost by

@@ -128,8 +128,13 @@ private:
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
+        // An earlier process's copy that is not removed yet goes with the next copy that gets through.
+        const QString keptEarlier = failure.isEmpty() ? QString() : job.earlierCopy;
         QMetaObject::invokeMethod(
-            owner_, [owner = owner_, failure, generation = job.generation] { owner->written(failure, generation); },
+            owner_,
+            [owner = owner_, failure, generation = job.generation, keptEarlier] {
+                owner->written(failure, generation, keptEarlier);
+            },
             Qt::QueuedConnection);
     }
 
@@ -154,6 +159,11 @@ RecoveryCopies::RecoveryCopies(Editor* editor, SourceDocument* document, QObject
     connect(editor_, &Editor::edited, this, &RecoveryCopies::edited);
     connect(editor_, &Editor::loaded, this, &RecoveryCopies::dropped);
     connect(document_, &SourceDocument::saved, this, &RecoveryCopies::dropped);
+    // A conversion of the line breaks (or its undo) changes what Save would
+    // write: a document with edits to keep gets a copy that says so.
+    connect(document_, &SourceDocument::lineBreakChanged, this, [this] {
+        if (uncopied_ || copied_) edited();
+    });
     writer_ = std::make_unique<Writer>(this);
 }
 
@@ -244,7 +254,8 @@ void RecoveryCopies::takeCopy() {
         const size_t capacity = length + length / 8 + 4096;
         buffer_.data.reset(new (std::nothrow) char[capacity]);
         if (!buffer_.data) {
-            written(QStringLiteral("Cannot write file \"%1\": not enough memory").arg(copyPath()), generation_);
+            written(QStringLiteral("Cannot write file \"%1\": not enough memory").arg(copyPath()), generation_,
+                    QString());
             return;
         }
         buffer_.capacity = capacity;
@@ -270,11 +281,12 @@ void RecoveryCopies::takeCopy() {
     writer_->post(std::move(job));
 }
 
-void RecoveryCopies::written(const QString& failure, unsigned generation) {
+void RecoveryCopies::written(const QString& failure, unsigned generation, const QString& earlierCopy) {
     writing_ = false;
     lastOk_ = failure.isEmpty();
     const bool current = generation == generation_;
     if (lastOk_ && current) copied_ = true;
+    if (current && !earlierCopy.isEmpty() && earlierCopy_.isEmpty()) earlierCopy_ = earlierCopy;
     if (lastOk_) {
         if (failing_) {
             failing_ = false;

@@ -64,8 +64,10 @@ private:
     void dropped();
     void timeUp();
     void takeCopy();
-    /// The writer's report on a copy taken in generation (failure empty when it got through).
-    void written(const QString& failure, unsigned generation);
+    /// The writer's report on a copy taken in generation (failure empty when
+    /// it got through), with the earlier process's copy it was to remove but
+    /// did not.
+    void written(const QString& failure, unsigned generation, const QString& earlierCopy);
 
     Editor* editor_;
     SourceDocument* document_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <deque>
 #include <cstring>
 
 #include "document/core/paths.h"
@@ -118,6 +119,14 @@ TEST(Recovery, ACopyFollowsTheDocumentUntilItIsSavedDroppedOrReplaced) {
     EXPECT_TRUE(w.r->writeNow());
     EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList());
 
+    // The line breaks converted after the last copy: the copy says so.
+    w.h.window->document()->convertLineBreaks(LineBreak::CrLf);
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(readCopy(w.r->copyPath()).record->lineBreak, LineBreak::CrLf);
+    w.h.window->editWin()->undo();
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(readCopy(w.r->copyPath()).record->lineBreak, LineBreak::Lf);
+
     // Saved: the copy goes, the file holds the text.
     w.h.window->saveMenuItemClick();
     EXPECT_TRUE(w.r->writeNow());
@@ -217,6 +226,24 @@ TEST(Recovery, AFolderThatTakesNoCopiesIsSaidOnceWhileTypingAndSavingGoOn) {
     EXPECT_EQ(working.size(), 1);
     EXPECT_EQ(bar->currentMessage(), "");
     EXPECT_EQ(w.copies().size(), 1);
+}
+
+// The earlier process's copy of recovered text stays while no copy of this
+// process's can be written, and goes with the first one that is.
+TEST(Recovery, AnEarlierCopyStaysUntilACopyOfItsTextIsWritten) {
+    RecoveryWindow w;
+    writeCopy(w.folder, "1-left.recovery", endedRecord("", 1000), "typed");
+    const QString earlier = w.copy("1-left.recovery");
+    w.h.writeFile("blocker", "");
+    w.r->setFolder(w.h.path("blocker/recovery"));
+    w.r->adopt(earlier);
+    EXPECT_FALSE(w.r->writeNow());
+    EXPECT_TRUE(QFileInfo::exists(earlier));
+
+    w.r->setFolder(w.folder);
+    w.edit("more ");
+    EXPECT_TRUE(w.r->writeNow());
+    EXPECT_EQ(w.copies(), QStringList{QFileInfo(w.r->copyPath()).fileName()});
 }
 
 TEST(Recovery, ACopyOfAnEndedProcessComesBackAsTheChangedDocument) {
@@ -331,6 +358,45 @@ TEST(Recovery, SeveralCopiesComeInTurnEachRecoveredDiscardedOrKept) {
                                        QFileInfo(w.r->copyPath()).fileName()}));
     EXPECT_EQ(w.h.readFile("a.sno"), "a\n");
     EXPECT_EQ(w.h.readFile("c.sno"), "c\n");
+}
+
+// A file named on the command line comes after the copies: the recovered
+// document is that file already, or the user is asked before it goes.
+TEST(Recovery, AFileNamedAtStartNeverDropsARecoveredDocumentUnasked) {
+    const struct {
+        const char* what;
+        const char* startFile;
+        std::deque<int> answers;  // to "Save changes to a.sno?"
+        const char* shown;        // the text afterwards
+    } cases[] = {
+        {"the same file", "a.sno", {}, "a typed"},
+        {"another file, cancelled", "b.sno", {ResultCancel}, "a typed"},
+        {"another file, not saved", "b.sno", {ResultNo}, "b"},
+        {"a file still to be written, cancelled", "new.sno", {ResultCancel}, "a typed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecoveryWindow w;
+        w.h.writeFile("a.sno", "a\n");
+        w.h.writeFile("b.sno", "b\n");
+        const QString a = QDir::toNativeSeparators(w.h.path("a.sno"));
+        writeCopy(w.folder, "1-left.recovery", endedRecord(a.toStdString(), 1000), "a typed");
+        w.h.script->choices = {0};  // Recover
+        w.h.window->offerRecovery();
+        ASSERT_EQ(w.h.window->editWin()->textView(), "a typed");
+
+        w.h.script->confirmations = c.answers;
+        w.h.window->openStartupFile(c.startFile);
+        EXPECT_EQ(w.h.script->texts("confirm"),
+                  c.answers.empty() ? QStringList() : QStringList{"Save changes to a.sno?"});
+        EXPECT_EQ(w.h.window->editWin()->textView(), c.shown);
+        if (std::string_view(c.shown) != "a typed") continue;
+        EXPECT_EQ(w.h.window->currentFile(), a);
+        EXPECT_TRUE(w.h.window->document()->isModified());
+        EXPECT_TRUE(w.r->writeNow());
+        EXPECT_EQ(readCopy(w.r->copyPath()).text, "a typed");
+        EXPECT_EQ(w.h.readFile("a.sno"), "a\n");
+    }
 }
 
 TEST(Recovery, ADamagedCopyIsReportedAndKeptUntilTheUserDeletesIt) {
