@@ -68,11 +68,11 @@ void Occurrences::setOn(bool on) {
 
 void Occurrences::clear() {
     if (marked_.empty()) return;
+    // The marks have moved with the edits since they were made, and marked_
+    // has not: the whole text is cleared (only the runs that hold a mark change).
     auto* sci = static_cast<QsciScintillaBase*>(editor_);
     sci->SendScintilla(Base::SCI_SETINDICATORCURRENT, kIndicator);
-    const size_t length = editor_->length();
-    for (const auto& [start, end] : marked_)
-        if (end <= length) sci->SendScintilla(Base::SCI_INDICATORCLEARRANGE, start, static_cast<long>(end - start));
+    sci->SendScintilla(Base::SCI_INDICATORCLEARRANGE, 0UL, static_cast<long>(editor_->length()));
     marked_.clear();
 }
 
