@@ -95,11 +95,12 @@ ProgramFiles TTMainForm::programFiles() {
 
 bool TTMainForm::goToPlace(const QString& file, size_t line, size_t column) {
     const size_t from = editWin_->caretByte();
-    const NavigationPlace before = navigation_->here();
     const bool here = file.isEmpty() || (!currentFile().isEmpty() && (file == currentFile() ||
                                                                        QFileInfo(file) == QFileInfo(currentFile())));
+    NavigationPlace before;
     if (!here) {
         if (!OKtoCloseCurrentDoc()) return false;
+        before = navigation_->here();  // under the name a Save As there gave it
         openFile(file);
     }
     const int lines = std::max(1, editWin_->lineCount());
@@ -107,8 +108,13 @@ bool TTMainForm::goToPlace(const QString& file, size_t line, size_t column) {
     const size_t start = editWin_->lineStartByte(target);
     editWin_->jumpToByte(std::min(start + column, editWin_->lineEndByte(target)));
     editWin_->setFocus();
-    if (here) navigation_->jumpedFrom(from);
-    else navigation_->history().jumped(before, navigation_->here());
+    if (here) {
+        navigation_->jumpedFrom(from);
+    } else {
+        navigation_->history().jumped(before, navigation_->here());
+        // A document without a name is gone with the text it held.
+        if (before.file.empty()) navigation_->history().forget(std::string());
+    }
     return true;
 }
 
