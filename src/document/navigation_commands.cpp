@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "app/main_window.h"
+#include "document/source_document.h"
 #include "editor/editor.h"
 #include "editor/label_list_dialog.h"
 #include "editor/navigation.h"
@@ -35,6 +36,10 @@ QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
 void TTMainForm::buildNavigation() {
     programText_ = new ProgramText(editWin_);
     navigation_ = new Navigation(editWin_, [this] { return currentFile(); });
+    // Saved under a name at last, a program keeps the places of its jumps.
+    connect(document_, &SourceDocument::saved, this, [this] {
+        if (!currentFile().isEmpty()) navigation_->history().renamed(std::string(), currentFile().toStdString());
+    });
     navigation_->watch(this);
     navigation_->watch(errorListBox_->viewport());
     connect(navigation_, &Navigation::backRequested, this, [this] { guarded([this] { goBackClick(); }); });

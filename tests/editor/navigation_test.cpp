@@ -154,7 +154,7 @@ TEST(Navigation, IncludesAndDefinitionsInIncludedFilesOpenThroughOpensPrompt) {
     EXPECT_EQ(slashed(h.window->currentFile()), slashed(h.path("lost.sno")));
 }
 
-TEST(Navigation, AnUnnamedProgramLeftForAnIncludeIsNoPlaceToGoBackTo) {
+TEST(Navigation, TheJumpsOfAProgramWithoutANameHoldOnlyOnceItIsSaved) {
     ShownWindow w;
     Harness& h = w.h;
     QDir(h.dir.path()).mkdir("lib");
@@ -188,6 +188,21 @@ TEST(Navigation, AnUnnamedProgramLeftForAnIncludeIsNoPlaceToGoBackTo) {
     back(e);
     EXPECT_EQ(slashed(h.window->currentFile()), slashed(h.path("main.sno")));
     EXPECT_EQ(e->caretByte(), onCall);
+
+    // The jumps made before a program had a name hold once it is saved under one.
+    h.script->confirmations = {ResultNo};
+    QTest::keyClick(e, Qt::Key_N, Qt::ControlModifier);
+    e->replaceRange(0, e->length(), program);
+    e->setCaretByte(onCall);
+    h.script->inputs = {{true, "3"}};
+    QTest::keyClick(e, Qt::Key_G, Qt::ControlModifier);  // Go to Line
+    h.script->files = {h.path("second.sno")};
+    QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(slashed(h.window->currentFile()), slashed(h.path("second.sno")));
+    back(e);
+    EXPECT_EQ(e->caretByte(), onCall);
+    forward(e);
+    EXPECT_EQ(e->caretLine(), 2);
 }
 
 TEST(Navigation, CtrlClickAndTheMouseButtons) {
