@@ -45,10 +45,15 @@ void forEachName(std::string_view line, const std::vector<SnobolStyle>& styles, 
 Occurrences::Occurrences(Editor* editor, ProgramText* program) : QObject(editor), editor_(editor), program_(program) {
     applyLook();
     connect(editor_, &Editor::stylesReset, this, &Occurrences::applyLook);
-    connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (on_ && (updated & (Base::SC_UPDATE_SELECTION | Base::SC_UPDATE_CONTENT | Base::SC_UPDATE_V_SCROLL)))
-            update();
-    });
+    // Once the paint that tells of the change is done: marks changed while
+    // Scintilla paints are not drawn again where that paint does not reach.
+    connect(
+        editor_, &QsciScintillaBase::SCN_UPDATEUI, this,
+        [this](int updated) {
+            if (on_ && (updated & (Base::SC_UPDATE_SELECTION | Base::SC_UPDATE_CONTENT | Base::SC_UPDATE_V_SCROLL)))
+                update();
+        },
+        Qt::QueuedConnection);
 }
 
 void Occurrences::applyLook() {
