@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "app/main_window.h"
+#include "document/source_document.h"
 #include "editor/editor.h"
 #include "editor/label_list_dialog.h"
 #include "editor/navigation.h"
@@ -35,6 +36,10 @@ QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
 void TTMainForm::buildNavigation() {
     programText_ = new ProgramText(editWin_);
     navigation_ = new Navigation(editWin_, [this] { return currentFile(); });
+    // Saved under a name at last, a program keeps the places of its jumps.
+    connect(document_, &SourceDocument::saved, this, [this] {
+        if (!currentFile().isEmpty()) navigation_->history().renamed(std::string(), currentFile().toStdString());
+    });
     navigation_->watch(this);
     navigation_->watch(errorListBox_->viewport());
     connect(navigation_, &Navigation::backRequested, this, [this] { guarded([this] { goBackClick(); }); });
@@ -95,11 +100,12 @@ ProgramFiles TTMainForm::programFiles() {
 
 bool TTMainForm::goToPlace(const QString& file, size_t line, size_t column) {
     const size_t from = editWin_->caretByte();
-    const NavigationPlace before = navigation_->here();
     const bool here = file.isEmpty() || (!currentFile().isEmpty() && (file == currentFile() ||
                                                                        QFileInfo(file) == QFileInfo(currentFile())));
+    NavigationPlace before;
     if (!here) {
         if (!OKtoCloseCurrentDoc()) return false;
+        before = navigation_->here();  // under the name a Save As there gave it
         openFile(file);
     }
     const int lines = std::max(1, editWin_->lineCount());
@@ -107,8 +113,13 @@ bool TTMainForm::goToPlace(const QString& file, size_t line, size_t column) {
     const size_t start = editWin_->lineStartByte(target);
     editWin_->jumpToByte(std::min(start + column, editWin_->lineEndByte(target)));
     editWin_->setFocus();
-    if (here) navigation_->jumpedFrom(from);
-    else navigation_->history().jumped(before, navigation_->here());
+    if (here) {
+        navigation_->jumpedFrom(from);
+    } else {
+        navigation_->history().jumped(before, navigation_->here());
+        // A document without a name is gone with the text it held.
+        if (before.file.empty()) navigation_->history().forget(std::string());
+    }
     return true;
 }
 

@@ -45,10 +45,15 @@ void forEachName(std::string_view line, const std::vector<SnobolStyle>& styles, 
 Occurrences::Occurrences(Editor* editor, ProgramText* program) : QObject(editor), editor_(editor), program_(program) {
     applyLook();
     connect(editor_, &Editor::stylesReset, this, &Occurrences::applyLook);
-    connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (on_ && (updated & (Base::SC_UPDATE_SELECTION | Base::SC_UPDATE_CONTENT | Base::SC_UPDATE_V_SCROLL)))
-            update();
-    });
+    // Once the paint that tells of the change is done: marks changed while
+    // Scintilla paints are not drawn again where that paint does not reach.
+    connect(
+        editor_, &QsciScintillaBase::SCN_UPDATEUI, this,
+        [this](int updated) {
+            if (on_ && (updated & (Base::SC_UPDATE_SELECTION | Base::SC_UPDATE_CONTENT | Base::SC_UPDATE_V_SCROLL)))
+                update();
+        },
+        Qt::QueuedConnection);
 }
 
 void Occurrences::applyLook() {
@@ -68,11 +73,11 @@ void Occurrences::setOn(bool on) {
 
 void Occurrences::clear() {
     if (marked_.empty()) return;
+    // The marks have moved with the edits since they were made, and marked_
+    // has not: the whole text is cleared (only the runs that hold a mark change).
     auto* sci = static_cast<QsciScintillaBase*>(editor_);
     sci->SendScintilla(Base::SCI_SETINDICATORCURRENT, kIndicator);
-    const size_t length = editor_->length();
-    for (const auto& [start, end] : marked_)
-        if (end <= length) sci->SendScintilla(Base::SCI_INDICATORCLEARRANGE, start, static_cast<long>(end - start));
+    sci->SendScintilla(Base::SCI_INDICATORCLEARRANGE, 0UL, static_cast<long>(editor_->length()));
     marked_.clear();
 }
 

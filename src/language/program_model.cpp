@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "language/completion.h"
 
@@ -430,18 +431,17 @@ void ProgramModel::update(Text& text) { update(text, npos); }
 bool ProgramModel::update(Text& text, size_t maxLines) {
     if (text.lineCount() != lines_) reset(text.lineCount());
     if (firstDirty_ == kNone) return true;
-    const size_t first = std::min(firstDirty_, blocks_.size());
+    size_t j = std::min(firstDirty_, blocks_.size());
     size_t start = 0;
-    for (size_t i = 0; i < first; ++i) start += blocks_[i].lines;
-    bool afterEnd = first > 0 && blocks_[first - 1].endAfterEnd;
-    std::vector<Block> tail;
-    size_t read = 0;           // lines read so far
-    size_t stoppedAt = kNone;  // the index in tail of the block left to read, when the lines ran out
-    for (size_t j = first; j < blocks_.size();) {
-        if (stoppedAt != kNone || (!blocks_[j].dirty && blocks_[j].startAfterEnd == afterEnd)) {
+    for (size_t i = 0; i < j; ++i) start += blocks_[i].lines;
+    bool afterEnd = j > 0 && blocks_[j - 1].endAfterEnd;
+    hintBlock_ = kNone;
+    size_t read = 0;  // lines read so far
+    std::vector<Block> fresh;
+    while (j < blocks_.size()) {
+        if (!blocks_[j].dirty && blocks_[j].startAfterEnd == afterEnd) {
             afterEnd = blocks_[j].endAfterEnd;
-            start += blocks_[j].lines;
-            tail.push_back(std::move(blocks_[j++]));
+            start += blocks_[j++].lines;
             continue;
         }
         // The marked blocks from here on, read again as one run of lines and
@@ -455,6 +455,7 @@ bool ProgramModel::update(Text& text, size_t maxLines) {
         Block current;
         current.startAfterEnd = afterEnd;
         size_t at = 0, blockStart = 0;
+        bool stopped = false;  // the lines ran out: the rest of the run is the last fresh block, still to read
         for (size_t i = 0; i < runLines; ++i) {
             const std::string_view line = nextLine(view, at);
             if (i - blockStart >= kBlockLines && (scanner.state.afterEnd || startsStatement(line))) {
@@ -463,40 +464,45 @@ bool ProgramModel::update(Text& text, size_t maxLines) {
                 current.lines = i - blockStart;
                 current.endAfterEnd = scanner.state.afterEnd;
                 current.dirty = false;
-                tail.push_back(std::move(current));
+                fresh.push_back(std::move(current));
                 current = Block();
                 current.startAfterEnd = scanner.state.afterEnd;
                 blockStart = i;
                 if (read + i >= maxLines) {
-                    // Enough for now: the rest of the run is one block still to read.
                     current.lines = runLines - i;
-                    stoppedAt = tail.size();
-                    tail.push_back(std::move(current));
-                    blockStart = runLines;
+                    fresh.push_back(std::move(current));
+                    stopped = true;
                     break;
                 }
             }
             scanner.feed(i - blockStart, line);
         }
-        if (blockStart < runLines) {
+        if (!stopped) {
             scanner.finish();
             scanner.takeInto(current);
             current.lines = runLines - blockStart;
             current.endAfterEnd = scanner.state.afterEnd;
             current.dirty = false;
-            if (current.lines > 0) tail.push_back(std::move(current));
+            if (current.lines > 0) fresh.push_back(std::move(current));
         }
-        afterEnd = stoppedAt != kNone ? tail[stoppedAt].startAfterEnd : scanner.state.afterEnd;
+        // The fresh blocks take the run's place; the blocks after it stay
+        // where they are unless the run was cut into another number of blocks.
+        const size_t same = std::min(fresh.size(), k - j);
+        std::move(fresh.begin(), fresh.begin() + static_cast<ptrdiff_t>(same), blocks_.begin() + static_cast<ptrdiff_t>(j));
+        if (fresh.size() > same)
+            blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(k), std::make_move_iterator(fresh.begin() + static_cast<ptrdiff_t>(same)),
+                           std::make_move_iterator(fresh.end()));
+        else
+            blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(j + same), blocks_.begin() + static_cast<ptrdiff_t>(k));
+        if (stopped) {
+            firstDirty_ = j + fresh.size() - 1;
+            return false;
+        }
+        afterEnd = scanner.state.afterEnd;
         read += runLines;
         start += runLines;
-        j = k;
-    }
-    blocks_.resize(first);
-    for (Block& b : tail) blocks_.push_back(std::move(b));
-    hintBlock_ = kNone;
-    if (stoppedAt != kNone) {
-        firstDirty_ = first + stoppedAt;
-        return false;
+        j += fresh.size();
+        fresh.clear();
     }
     firstDirty_ = kNone;
     return true;

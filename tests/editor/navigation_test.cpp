@@ -154,6 +154,57 @@ TEST(Navigation, IncludesAndDefinitionsInIncludedFilesOpenThroughOpensPrompt) {
     EXPECT_EQ(slashed(h.window->currentFile()), slashed(h.path("lost.sno")));
 }
 
+TEST(Navigation, TheJumpsOfAProgramWithoutANameHoldOnlyOnceItIsSaved) {
+    ShownWindow w;
+    Harness& h = w.h;
+    QDir(h.dir.path()).mkdir("lib");
+    h.writeFile("lib/report.inc", testProgram("words/lib/report.inc"));
+    Editor* e = w.e;
+    const std::string program = "-INCLUDE 'lib/report.inc'\n        REPORT(T)\nEND\n";
+    e->replaceRange(0, e->length(), program);
+
+    // Not saved: the text is gone with its places, and Back says so.
+    e->setCaretByte(inside(e, 0, "report"));
+    h.script->confirmations = {ResultNo};
+    f12(e);
+    EXPECT_EQ(slashed(h.window->currentFile()), slashed(h.path("lib/report.inc")));
+    const size_t there = e->caretByte();
+    back(e);
+    EXPECT_EQ(status(h), "There is no place to go back to.");
+    EXPECT_EQ(e->caretByte(), there);
+
+    // Saved as it is left: Back goes to the file it was saved as.
+    h.script->confirmations = {ResultNo};
+    QTest::keyClick(e, Qt::Key_N, Qt::ControlModifier);
+    e->replaceRange(0, e->length(), program);
+    const size_t onCall = inside(e, 1, "REPORT");
+    e->setCaretByte(onCall);
+    h.script->confirmations = {ResultYes};
+    h.script->files = {h.path("main.sno")};
+    f12(e);
+    EXPECT_NE(h.readFile("main.sno").find("REPORT(T)"), std::string::npos);
+    ASSERT_EQ(slashed(h.window->currentFile()), slashed(h.path("lib/report.inc")));
+    h.script->confirmations = {ResultNo};
+    back(e);
+    EXPECT_EQ(slashed(h.window->currentFile()), slashed(h.path("main.sno")));
+    EXPECT_EQ(e->caretByte(), onCall);
+
+    // The jumps made before a program had a name hold once it is saved under one.
+    h.script->confirmations = {ResultNo};
+    QTest::keyClick(e, Qt::Key_N, Qt::ControlModifier);
+    e->replaceRange(0, e->length(), program);
+    e->setCaretByte(onCall);
+    h.script->inputs = {{true, "3"}};
+    QTest::keyClick(e, Qt::Key_G, Qt::ControlModifier);  // Go to Line
+    h.script->files = {h.path("second.sno")};
+    QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(slashed(h.window->currentFile()), slashed(h.path("second.sno")));
+    back(e);
+    EXPECT_EQ(e->caretByte(), onCall);
+    forward(e);
+    EXPECT_EQ(e->caretLine(), 2);
+}
+
 TEST(Navigation, CtrlClickAndTheMouseButtons) {
     const std::string text = testProgram("calc.sno");
     ShownWindow w(QStringLiteral("calc.sno"), text);

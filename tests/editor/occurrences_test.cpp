@@ -38,6 +38,25 @@ std::vector<std::string> marks(Editor* e, Occurrences* o) {
     return out;
 }
 
+// The same ranges as the document holds them: every run of bytes that carries
+// the mark, whatever the list says.
+std::vector<std::string> drawn(Editor* e) {
+    std::vector<std::string> out;
+    auto* sci = static_cast<QsciScintillaBase*>(e);
+    const auto length = static_cast<long>(e->length());
+    for (long at = 0; at < length;) {
+        const long end = sci->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, Occurrences::kIndicator, at);
+        if (sci->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, Occurrences::kIndicator, at) != 0) {
+            const int line = e->lineAt(static_cast<size_t>(at));
+            out.push_back(std::to_string(line + 1) + ":" + std::to_string(at - static_cast<long>(e->lineStartByte(line)) + 1) +
+                          "+" + std::to_string(end - at));
+        }
+        if (end <= at) break;
+        at = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(Occurrences, TheNameUnderTheCaretAsANameOfTheCodeOnly) {
@@ -68,9 +87,21 @@ TEST(Occurrences, TheNameUnderTheCaretAsANameOfTheCodeOnly) {
     EXPECT_TRUE(marks(e, o).empty());
     e->setCaretByte(e->lineStartByte(1) + 9);
     EXPECT_FALSE(marks(e, o).empty());
-    // Typing keeps them current.
+    // Typing keeps them current, in the document too: the marks the edit
+    // moved go with the others.
+    EXPECT_EQ(drawn(e), expected);
     QTest::keyClicks(e, "2");
     EXPECT_EQ(marks(e, o), (std::vector<std::string>{"2:9+2"}));
+    EXPECT_EQ(drawn(e), (std::vector<std::string>{"2:9+2"}));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(marks(e, o), expected);
+    EXPECT_EQ(drawn(e), expected);
+    QTest::keyClicks(e, " ");  // the caret leaves the name
+    EXPECT_TRUE(marks(e, o).empty());
+    EXPECT_TRUE(drawn(e).empty());
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(marks(e, o), expected);
+    EXPECT_EQ(drawn(e), expected);
     e->setSelectionBytes(e->lineStartByte(1), e->lineStartByte(2));  // a selection shows none
     EXPECT_TRUE(marks(e, o).empty());
 

@@ -47,4 +47,9 @@ void NavigationHistory::forget(const std::string& file) {
     current_ = places_.empty() ? 0 : std::min(current, places_.size() - 1);
 }
 
+void NavigationHistory::renamed(const std::string& from, const std::string& to) {
+    for (NavigationPlace& p : places_)
+        if (p.file == from) p.file = to;
+}
+
 }  // namespace travik

@@ -36,6 +36,8 @@ public:
     void replaced(const std::string& file, size_t position, size_t removed, size_t inserted);
     /// The places in file are no longer there (a document without a name was dropped).
     void forget(const std::string& file);
+    /// The places in from are now in to (a document without a name was saved under one).
+    void renamed(const std::string& from, const std::string& to);
 
     const std::vector<NavigationPlace>& places() const { return places_; }
     size_t current() const { return current_; }

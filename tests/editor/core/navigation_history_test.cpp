@@ -68,6 +68,9 @@ TEST(NavigationHistory, PlacesFollowTheTextAndAreKeptWithinALimit) {
     h.forget("other.sno");
     EXPECT_EQ(h.places().size(), 3u);
     EXPECT_EQ(h.current(), 2u);
+    h.renamed("a.sno", "b.sno");  // saved under another name: the places go with it
+    EXPECT_EQ(h.places(), (std::vector<NavigationPlace>{at(5, "b.sno"), at(90, "b.sno"), at(185, "b.sno")}));
+    h.renamed("b.sno", "a.sno");
 
     for (size_t i = 0; i < 2 * NavigationHistory::kLimit; ++i) h.jumped(at(i * 10), at(i * 10 + 5));
     EXPECT_EQ(h.places().size(), NavigationHistory::kLimit);
